@@ -1,0 +1,38 @@
+# GoogleTest is built from the sources of Debian's googletest package so that the same
+# copy serves the native build and the MinGW cross build.
+set(LD_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source tree")
+if(NOT EXISTS ${LD_GTEST_SOURCE}/CMakeLists.txt)
+  message(FATAL_ERROR "GoogleTest sources not found at ${LD_GTEST_SOURCE} (apt-get install googletest)")
+endif()
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+add_subdirectory(${LD_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+include(GoogleTest)
+
+# ld_test(name SOURCES ... [LIBS ...] [LOCKS lock] [TIMEOUT s]): one gtest executable whose
+# cases ctest lists at test time (through the Wine wrapper in the Windows build). LOCKS
+# names a ctest resource lock shared by every case of the executable.
+function(ld_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT;LOCKS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  # Wine maps the Linux root to drive Z:.
+  if(WIN32)
+    set(data "Z:${PROJECT_SOURCE_DIR}/tests/data")
+  else()
+    set(data "${PROJECT_SOURCE_DIR}/tests/data")
+  endif()
+  target_compile_definitions(${name} PRIVATE LD_TEST_DATA="${data}")
+  ld_warnings(${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set(props TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LOCKS)
+    list(APPEND props RESOURCE_LOCK ${ARG_LOCKS})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ${props})
+endfunction()

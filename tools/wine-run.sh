@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Runs a Windows executable under Wine for the build and the tests:
+#   tools/wine-run.sh PROGRAM.exe [ARGS...]
+# It keeps a private Wine prefix inside the build tree (booted once), starts an Xvfb
+# server when no DISPLAY is set, keeps Wine's helper processes detached from the caller
+# (ctest and ninja would otherwise wait on their inherited pipes forever), and passes the
+# program's exit code through.
+#
+#   tools/wine-run.sh --stop [BUILD_DIR]   ends the Wine server and the Xvfb it started.
+#
+# LD_WINE_ROOT overrides where the prefix lives (default: BUILD_DIR/wine of the build tree
+# that holds the program).
+set -u
+
+WINE=${LD_WINE:-/usr/lib/wine/wine64}
+WINESERVER=${LD_WINESERVER:-/usr/lib/wine/wineserver}
+[ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine)
+[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+
+die() { echo "wine-run: $*" >&2; exit 125; }
+
+# The build tree holding a path: the nearest folder upwards with a CMakeCache.txt.
+build_dir_of() {
+  local d
+  d=$(cd "$(dirname "$1")" 2>/dev/null && pwd) || return 1
+  while [ "$d" != / ]; do
+    [ -f "$d/CMakeCache.txt" ] && { echo "$d"; return 0; }
+    d=$(dirname "$d")
+  done
+  return 1
+}
+
+wine_root() {
+  if [ -n "${LD_WINE_ROOT:-}" ]; then echo "$LD_WINE_ROOT"; return; fi
+  local b
+  b=$(build_dir_of "$1") || die "no build tree above $1 (set LD_WINE_ROOT)"
+  echo "$b/wine"
+}
+
+setup_env() {
+  ROOT=$1
+  mkdir -p "$ROOT/home"
+  export WINEPREFIX="$ROOT/prefix"
+  # The desktop folder of the prefix links to $HOME: keep screenshots inside the tree.
+  export HOME="$ROOT/home"
+  export WINEDEBUG=${LD_WINEDEBUG:--all}
+  # No Mono/Gecko install prompts; a crashing program exits instead of waiting in the
+  # debugger dialog.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+  export WINEARCH=win64
+}
+
+stop() {
+  local root
+  if [ -n "${1:-}" ]; then root="$1/wine"; else root=${LD_WINE_ROOT:-}; fi
+  [ -n "$root" ] && [ -d "$root" ] || exit 0
+  setup_env "$root"
+  "$WINESERVER" -k >/dev/null 2>&1
+  if [ -f "$ROOT/xvfb.pid" ]; then
+    kill "$(cat "$ROOT/xvfb.pid")" 2>/dev/null
+    rm -f "$ROOT/xvfb.pid" "$ROOT/xvfb.display"
+  fi
+  exit 0
+}
+
+start_xvfb() {
+  if [ -f "$ROOT/xvfb.pid" ] && kill -0 "$(cat "$ROOT/xvfb.pid")" 2>/dev/null; then
+    DISPLAY=$(cat "$ROOT/xvfb.display"); export DISPLAY; return
+  fi
+  command -v Xvfb >/dev/null || die "no DISPLAY and no Xvfb (apt-get install xvfb)"
+  local n
+  for n in $(seq 90 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp 9>&- </dev/null >"$ROOT/xvfb.log" 2>&1 &
+  echo $! >"$ROOT/xvfb.pid"
+  echo ":$n" >"$ROOT/xvfb.display"
+  local i
+  for i in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.05
+  done
+  [ -e "/tmp/.X11-unix/X$n" ] || die "Xvfb :$n did not start (see $ROOT/xvfb.log)"
+  export DISPLAY=":$n"
+}
+
+boot_prefix() {
+  [ -f "$WINEPREFIX/.ld-ready" ] && return
+  "$WINE" wineboot -i 9>&- </dev/null >"$ROOT/boot.log" 2>&1 || die "wineboot failed (see $ROOT/boot.log)"
+  # Unmanaged windows: closing a window takes 0.8 s instead of 2 s without a window
+  # manager, and new windows get the keyboard focus.
+  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+    9>&- </dev/null >>"$ROOT/boot.log" 2>&1 || die "could not configure the prefix"
+  "$WINESERVER" -w 9>&-
+  touch "$WINEPREFIX/.ld-ready"
+}
+
+# A persistent server with no inherited descriptors, and the prefix's services started
+# once from outside the caller, so that no Wine helper holds the caller's pipes.
+start_server() {
+  if setsid "$WINESERVER" -p 9>&- </dev/null >/dev/null 2>&1; then
+    setsid "$WINE" cmd /c exit 9>&- </dev/null >/dev/null 2>&1
+  fi
+}
+
+[ $# -ge 1 ] || die "usage: wine-run.sh PROGRAM.exe [ARGS...] | --stop [BUILD_DIR]"
+[ "$1" = --stop ] && { shift; stop "$@"; }
+[ -x "$WINE" ] || die "wine64 not found (apt-get install wine64)"
+
+setup_env "$(wine_root "$1")"
+mkdir -p "$ROOT"
+exec 9>"$ROOT/.lock"
+flock 9
+[ -n "${DISPLAY:-}" ] || start_xvfb
+boot_prefix
+start_server
+flock -u 9
+exec 9>&-
+
+"$WINE" "$@"
