@@ -1,0 +1,129 @@
+#include "text/TokenReader.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// Range tests on ASCII bounds: a byte above 127 is either negative or above 'z', so it
+// falls outside every range on both signed and unsigned char.
+bool isNumeric(char c) { return c >= '0' && c <= '9'; }
+bool isAlphabetical(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool isNewLine(char c) { return c == '\r' || c == '\n'; }
+
+namespace {
+
+// Copies [begin, end) into a caller's 256-byte buffer, cut to fit.
+void copyOut(char* out, const char* begin, uint32_t count) {
+    if (count > TokenReader::kBufferSize - 1)
+        count = TokenReader::kBufferSize - 1;
+    std::memcpy(out, begin, count);
+    out[count] = '\0';
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool equalsIgnoringCase(const char* s, uint32_t count, const char* keyword) {
+    for (uint32_t i = 0; i < count; ++i, ++keyword)
+        if (*keyword == '\0' || lower(s[i]) != lower(*keyword))
+            return false;
+    return *keyword == '\0';
+}
+
+} // namespace
+
+TokenReader::TokenReader() : buffer_(nullptr), length_(0), tokenStart_(0), cursor_(0) {}
+
+TokenReader::~TokenReader() { release(); }
+
+void TokenReader::release() {
+    std::free(buffer_);
+    buffer_ = nullptr;
+    length_ = 0;
+    tokenStart_ = 0;
+    cursor_ = 0;
+}
+
+void TokenReader::setText(const char* text) {
+    release();
+    length_ = uint32_t(std::strlen(text));
+    buffer_ = static_cast<char*>(std::malloc(length_ + 1));
+    std::memcpy(buffer_, text, length_ + 1);
+    reset();
+}
+
+bool TokenReader::loadFile(const char* path) {
+    release();
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    bool ok = false;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long size = std::ftell(file);
+        if (size >= 0 && (unsigned long)size < 0xFFFFFFFFul && std::fseek(file, 0, SEEK_SET) == 0) {
+            char* data = static_cast<char*>(std::malloc(size_t(size) + 1));
+            if (std::fread(data, 1, size_t(size), file) == size_t(size)) {
+                data[size] = '\0';
+                buffer_ = data;
+                length_ = uint32_t(size);
+                ok = true;
+            } else {
+                std::free(data);
+            }
+        }
+    }
+    std::fclose(file);
+    reset();
+    return ok;
+}
+
+bool TokenReader::next(char* token, bool (*isWord)(char)) {
+    tokenStart_ = cursor_;
+    while (tokenStart_ < length_ && isWhiteSpace(buffer_[tokenStart_]))
+        ++tokenStart_;
+    cursor_ = tokenStart_ + 1;
+    if (tokenStart_ >= length_)
+        return false;
+    // The scans stop at the terminator at length_, which belongs to no class.
+    if (isNumeric(buffer_[tokenStart_])) {
+        while (isNumeric(buffer_[cursor_]) || buffer_[cursor_] == '.')
+            ++cursor_;
+    } else if (isWord(buffer_[tokenStart_])) {
+        while (isWord(buffer_[cursor_]) || isNumeric(buffer_[cursor_]))
+            ++cursor_;
+    }
+    if (token)
+        copyOut(token, buffer_ + tokenStart_, cursor_ - tokenStart_);
+    return true;
+}
+
+bool TokenReader::nextAfter(char* token, const char* keyword) {
+    // Compared in the text itself, so even an overlong token is compared whole.
+    while (next(nullptr, isAlphabetical))
+        if (equalsIgnoringCase(buffer_ + tokenStart_, cursor_ - tokenStart_, keyword))
+            return next(token, isAlphabetical);
+    return false;
+}
+
+void TokenReader::readLine(char* line) {
+    if (cursor_ >= length_)
+        return;
+    tokenStart_ = cursor_;
+    while (cursor_ < length_ && !isNewLine(buffer_[cursor_]))
+        ++cursor_;
+    if (line)
+        copyOut(line, buffer_ + tokenStart_, cursor_ - tokenStart_);
+    if (cursor_ >= length_) {
+        ++cursor_;
+        return;
+    }
+    const char brk = buffer_[cursor_], after = buffer_[cursor_ + 1];
+    cursor_ += isNewLine(after) && after != brk ? 2 : 1;
+}
+
+bool TokenReader::restOfText(char* out) const {
+    if (tokenStart_ >= length_)
+        return false;
+    copyOut(out, buffer_ + tokenStart_, length_ - tokenStart_);
+    return true;
+}
