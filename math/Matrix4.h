@@ -1,0 +1,111 @@
+#pragma once
+
+#include "math/Vector.h"
+
+#include <type_traits>
+
+// 4x4 float matrix in OpenGL's element order, so it is handed to glLoadMatrixf and the
+// like as it is: m[k] is row k % 4, column k / 4 (column-major); matrices act on column
+// vectors (p' = M * p), m[12..14] hold the translation and m[3], m[7], m[11] the
+// projective row. Element k is reached as matrix[k] through the conversion to float*
+// (or as matrix.m[k]).
+//
+// The rotation constructors follow this library's own conventions, which are not all the
+// usual right-handed ones: rotationX and rotationZ are, rotationY(a) turns by -a about +y,
+// and rotationAxis(v, a) turns about (v.x, -v.y, v.z); see each constructor.
+struct Matrix4 {
+    float m[16];
+
+    // The identity, so that a default matrix is a valid transformation to compose onto.
+    Matrix4();
+    // Elements in the order m[0] .. m[15].
+    Matrix4(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7, float m8,
+            float m9, float m10, float m11, float m12, float m13, float m14, float m15);
+
+    operator float*() { return m; }
+    operator const float*() const { return m; }
+
+    // Constructors. Rotation parts are listed by rows; c, s are the cosine and sine of the
+    // angle (radians) named with them.
+    static Matrix4 identity();
+    // rows (1, 0, 0), (0, c, -s), (0, s, c)
+    static Matrix4 rotationX(float a);
+    // rows (c, 0, -s), (0, 1, 0), (s, 0, c)
+    static Matrix4 rotationY(float a);
+    // rows (c, -s, 0), (s, c, 0), (0, 0, 1)
+    static Matrix4 rotationZ(float a);
+    // rotationX(a) * rotationY(b)
+    static Matrix4 rotationXY(float a, float b);
+    // rotationZ(c) * rotationX(a) * rotationY(b): the camera's pitch a, yaw b, roll c.
+    static Matrix4 rotationZXY(float a, float b, float c);
+    // About the unit axis v; reduces to rotationX, rotationY, rotationZ for the three axes.
+    static Matrix4 rotationAxis(const Vector3& v, float a);
+    // Of a unit quaternion: rows (1 - 2y² - 2z², 2xy + 2wz, 2xz - 2wy), (2xy - 2wz,
+    // 1 - 2x² - 2z², 2yz + 2wx), (2xz + 2wy, 2yz - 2wx, 1 - 2x² - 2y²).
+    static Matrix4 fromQuaternion(const Quaternion& q);
+    // Left-handed: the eye looks along +z; z = zNear maps to depth -1, z = zFar to +1 and
+    // clip w is eye z. fov is the horizontal field of view in radians, aspect the height
+    // to width ratio (0.75 for 4:3). Degenerate arguments give non-finite elements.
+    static Matrix4 perspective(float fov, float aspect, float zNear, float zFar);
+    // Projects points from the point light onto the plane (points, not directions: the
+    // light's w is 1).
+    static Matrix4 planarShadow(const Plane& plane, const Vector3& light);
+    // The axis permutations that look along the six cube-map faces (face 0 .. 5), in two
+    // sets. Another face returns false and leaves `matrix` as it was.
+    static bool cubeFaceMatrix(int face, Matrix4& matrix);
+    static bool cubeFaceMatrixAlt(int face, Matrix4& matrix);
+
+    // In place, M = M * the named transformation; each returns *this.
+    Matrix4& translate(const Vector3& v);
+    Matrix4& scale(float sx, float sy, float sz);
+    Matrix4& rotateX(float a);
+    Matrix4& rotateY(float a);
+    Matrix4& rotateZ(float a);
+    Matrix4& rotateXY(float a, float b);
+    Matrix4& rotateZXY(float a, float b, float c);
+    Matrix4& rotateAxis(const Vector3& v, float a);
+    Matrix4& operator*=(const Matrix4& b);   // safe when b is *this
+    Matrix4& transpose();
+
+    Matrix4& operator+=(const Matrix4& b);
+    Matrix4& operator-=(const Matrix4& b);
+    Matrix4& operator+=(float s);
+    Matrix4& operator-=(float s);
+    Matrix4& operator*=(float s);
+    Matrix4& operator/=(float s);
+};
+
+static_assert(std::is_trivially_copyable<Matrix4>::value && std::is_standard_layout<Matrix4>::value
+              && sizeof(Matrix4) == 16 * sizeof(float), "Matrix4 must stay a plain record");
+
+// Exact element-wise comparison (without these, a == b would compare the pointers the
+// matrices convert to).
+bool operator==(const Matrix4& a, const Matrix4& b);
+bool operator!=(const Matrix4& a, const Matrix4& b);
+
+Matrix4 operator*(const Matrix4& a, const Matrix4& b);
+Matrix4 operator+(const Matrix4& a, const Matrix4& b);
+Matrix4 operator-(const Matrix4& a, const Matrix4& b);
+Matrix4 operator-(const Matrix4& a);
+Matrix4 operator+(const Matrix4& a, float s);
+Matrix4 operator-(const Matrix4& a, float s);
+Matrix4 operator*(float s, const Matrix4& a);
+Matrix4 operator*(const Matrix4& a, float s);
+Matrix4 operator/(const Matrix4& a, float s);
+
+Matrix4 transposed(const Matrix4& a);
+// The upper 3x3 part times v; the translation is ignored (for directions and normals).
+Vector3 transformVector(const Matrix4& a, const Vector3& v);
+
+// Gauss-Jordan elimination with a row exchange when a pivot is exactly zero. A matrix is
+// taken as singular when no row offers a non-zero pivot, or when the result is not
+// finite (a pivot so small that the elimination overflowed, or non-finite input):
+// the first form then returns false and leaves `result` as it was, the second returns
+// the identity.
+bool inverse(const Matrix4& a, Matrix4& result);
+Matrix4 inverse(const Matrix4& a);
+
+// The C library's cos, sin and tan of a in double precision, rounded to float.
+float cosine(float a);
+float sine(float a);
+float tangent(float a);
