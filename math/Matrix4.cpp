@@ -261,18 +261,21 @@ bool inverse(const Matrix4& a, Matrix4& result)
         }
 
     for (int p = 0; p < 4; ++p) {
-        if (e[p][p] == 0.0f) {
-            int row = p + 1;
-            while (row < 4 && e[row][p] == 0.0f)
-                ++row;
-            if (row == 4)
-                return false;
+        // The row with the largest pivot candidate, not merely a non-zero one: a pivot
+        // that is tiny rather than zero (cos(pi / 2) in float is 7.5e-8) would otherwise
+        // wreck the result through cancellation.
+        int row = p;
+        for (int r = p + 1; r < 4; ++r)
+            if (std::fabs(e[r][p]) > std::fabs(e[row][p]))
+                row = r;
+        if (e[row][p] == 0.0f)
+            return false;
+        if (row != p)
             for (int q = p; q < 8; ++q) {
                 float t = e[p][q];
                 e[p][q] = e[row][q];
                 e[row][q] = t;
             }
-        }
         // Elements left of the pivot column are never read again, so they are not cleared.
         const float pivot = e[p][p];
         for (int q = p + 1; q < 8; ++q)

@@ -97,11 +97,11 @@ Matrix4 transposed(const Matrix4& a);
 // The upper 3x3 part times v; the translation is ignored (for directions and normals).
 Vector3 transformVector(const Matrix4& a, const Vector3& v);
 
-// Gauss-Jordan elimination with a row exchange when a pivot is exactly zero. A matrix is
-// taken as singular when no row offers a non-zero pivot, or when the result is not
-// finite (a pivot so small that the elimination overflowed, or non-finite input):
-// the first form then returns false and leaves `result` as it was, the second returns
-// the identity.
+// Gauss-Jordan elimination, exchanging rows so that each pivot is the largest candidate
+// in its column. A matrix is taken as singular when a pivot column has no non-zero
+// candidate, or when the result is not finite (a pivot so small that the elimination
+// overflowed, or non-finite input): the first form then returns false and leaves
+// `result` as it was, the second returns the identity.
 bool inverse(const Matrix4& a, Matrix4& result);
 Matrix4 inverse(const Matrix4& a);
 

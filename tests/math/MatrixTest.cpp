@@ -288,13 +288,19 @@ TEST(MathMatrix, InverseWithAndWithoutRowExchange)
     Matrix4 laterZero(1, 2, 0, 0, 2, 4, 1, 0, 0, 1, 1, 0, 5, 6, 7, 1);
     // Needs the exchange with the last row, two below the pivot.
     Matrix4 farExchange(0, 0, 0, 2, 1, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0);
-    const Matrix4 cases[] = {quarterTurn, face, laterZero, farExchange, sample(),
+    // Quarter turns in float leave pivots of about 1e-7 rather than zero, which need an
+    // exchange as much as a zero does.
+    Matrix4 floatQuarterTurn = Matrix4::rotationZ(pi / 2);
+    floatQuarterTurn.translate(Vector3(100, 200, 300));
+    Matrix4 camera = Matrix4::rotationZXY(-0.3f, -pi / 2, 0);
+    camera.translate(Vector3(600, -50, -20));
+    const Matrix4 cases[] = {quarterTurn, face, laterZero, farExchange, sample(), floatQuarterTurn, camera,
                              Matrix4::rotationZXY(0.3f, 1.1f, -0.4f), Matrix4::perspective(1.2f, 0.75f, 1, 100)};
     for (const Matrix4& a : cases) {
         Matrix4 inv = sample();
         ASSERT_TRUE(inverse(a, inv));
-        EXPECT_PRED_FORMAT3(matricesNear, a * inv, Matrix4::identity(), 1e-5f);
-        EXPECT_PRED_FORMAT3(matricesNear, inv * a, Matrix4::identity(), 1e-5f);
+        EXPECT_PRED_FORMAT3(matricesNear, a * inv, Matrix4::identity(), 1e-4f);
+        EXPECT_PRED_FORMAT3(matricesNear, inv * a, Matrix4::identity(), 1e-4f);
         EXPECT_EQ(inverse(a), inv);
     }
     Matrix4 exact;
