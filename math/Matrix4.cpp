@@ -13,14 +13,6 @@ static Matrix4 fromRows(float r00, float r01, float r02, float r10, float r11, f
     return Matrix4(r00, r10, r20, 0.0f, r01, r11, r21, 0.0f, r02, r12, r22, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
 }
 
-Matrix4::Matrix4() : m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1} {}
-
-Matrix4::Matrix4(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7, float m8,
-                 float m9, float m10, float m11, float m12, float m13, float m14, float m15)
-    : m{m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15}
-{
-}
-
 Matrix4 Matrix4::identity() { return Matrix4(); }
 
 Matrix4 Matrix4::rotationX(float a)
@@ -219,19 +211,6 @@ bool operator==(const Matrix4& a, const Matrix4& b)
 
 bool operator!=(const Matrix4& a, const Matrix4& b) { return !(a == b); }
 
-Matrix4 operator*(const Matrix4& a, const Matrix4& b)
-{
-    // Column by column, each as a sum of a's columns weighted by one column of b: the
-    // inner loop over the four rows is independent, so it vectorises.
-    Matrix4 r;
-    for (int c = 0; c < 4; ++c) {
-        const float b0 = b.m[4 * c], b1 = b.m[4 * c + 1], b2 = b.m[4 * c + 2], b3 = b.m[4 * c + 3];
-        for (int i = 0; i < 4; ++i)
-            r.m[4 * c + i] = a.m[i] * b0 + a.m[4 + i] * b1 + a.m[8 + i] * b2 + a.m[12 + i] * b3;
-    }
-    return r;
-}
-
 Matrix4 operator+(const Matrix4& a, const Matrix4& b) { return Matrix4(a) += b; }
 Matrix4 operator-(const Matrix4& a, const Matrix4& b) { return Matrix4(a) -= b; }
 Matrix4 operator-(const Matrix4& a) { return Matrix4(a) *= -1.0f; }
@@ -271,20 +250,22 @@ bool inverse(const Matrix4& a, Matrix4& result)
         if (e[row][p] == 0.0f)
             return false;
         if (row != p)
-            for (int q = p; q < 8; ++q) {
+            for (int q = 0; q < 8; ++q) {
                 float t = e[p][q];
                 e[p][q] = e[row][q];
                 e[row][q] = t;
             }
-        // Elements left of the pivot column are never read again, so they are not cleared.
+        // Whole rows are processed so that the loops have fixed bounds and vectorise.
+        // Only the columns right of the pivot matter: those left of it and the pivot
+        // column itself are never read again.
         const float pivot = e[p][p];
-        for (int q = p + 1; q < 8; ++q)
+        for (int q = 0; q < 8; ++q)
             e[p][q] /= pivot;
         for (int r = 0; r < 4; ++r) {
             if (r == p)
                 continue;
             const float f = e[r][p];
-            for (int q = p + 1; q < 8; ++q)
+            for (int q = 0; q < 8; ++q)
                 e[r][q] -= f * e[p][q];
         }
     }

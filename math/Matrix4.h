@@ -17,10 +17,13 @@ struct Matrix4 {
     float m[16];
 
     // The identity, so that a default matrix is a valid transformation to compose onto.
-    Matrix4();
+    constexpr Matrix4() : m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1} {}
     // Elements in the order m[0] .. m[15].
-    Matrix4(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7, float m8,
-            float m9, float m10, float m11, float m12, float m13, float m14, float m15);
+    constexpr Matrix4(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7, float m8,
+                      float m9, float m10, float m11, float m12, float m13, float m14, float m15)
+        : m{m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15}
+    {
+    }
 
     operator float*() { return m; }
     operator const float*() const { return m; }
@@ -83,7 +86,6 @@ static_assert(std::is_trivially_copyable<Matrix4>::value && std::is_standard_lay
 bool operator==(const Matrix4& a, const Matrix4& b);
 bool operator!=(const Matrix4& a, const Matrix4& b);
 
-Matrix4 operator*(const Matrix4& a, const Matrix4& b);
 Matrix4 operator+(const Matrix4& a, const Matrix4& b);
 Matrix4 operator-(const Matrix4& a, const Matrix4& b);
 Matrix4 operator-(const Matrix4& a);
@@ -92,6 +94,21 @@ Matrix4 operator-(const Matrix4& a, float s);
 Matrix4 operator*(float s, const Matrix4& a);
 Matrix4 operator*(const Matrix4& a, float s);
 Matrix4 operator/(const Matrix4& a, float s);
+
+// Inline: products sit in inner loops (per object, per bone), where the call would cost
+// as much as the arithmetic.
+inline Matrix4 operator*(const Matrix4& a, const Matrix4& b)
+{
+    // Column by column, each as a sum of a's columns weighted by one column of b: the
+    // inner loop over the four rows is independent, so it vectorises.
+    Matrix4 r;
+    for (int c = 0; c < 4; ++c) {
+        const float b0 = b.m[4 * c], b1 = b.m[4 * c + 1], b2 = b.m[4 * c + 2], b3 = b.m[4 * c + 3];
+        for (int i = 0; i < 4; ++i)
+            r.m[4 * c + i] = a.m[i] * b0 + a.m[4 + i] * b1 + a.m[8 + i] * b2 + a.m[12 + i] * b3;
+    }
+    return r;
+}
 
 Matrix4 transposed(const Matrix4& a);
 // The upper 3x3 part times v; the translation is ignored (for directions and normals).
