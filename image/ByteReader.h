@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+// A cursor over a file's bytes that never reads outside them: reads past the end give 0
+// and mark the reader as overrun, so a reader can check once after a run of fields.
+class ByteReader {
+public:
+    ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+    size_t size() const { return size_; }
+    size_t position() const { return pos_; }
+    size_t remaining() const { return size_ - pos_; }
+    bool overrun() const { return overrun_; }
+    const uint8_t* data() const { return data_; }
+
+    uint8_t u8()
+    {
+        if (pos_ >= size_) {
+            overrun_ = true;
+            return 0;
+        }
+        return data_[pos_++];
+    }
+    uint16_t u16()
+    {
+        const uint16_t lo = u8();
+        return uint16_t(lo | (u8() << 8));
+    }
+    uint32_t u32()
+    {
+        const uint32_t lo = u16();
+        return lo | (uint32_t(u16()) << 16);
+    }
+    // The next n bytes, or null (and nothing consumed) when fewer remain.
+    const uint8_t* take(size_t n)
+    {
+        if (n > remaining()) {
+            overrun_ = true;
+            return nullptr;
+        }
+        const uint8_t* p = data_ + pos_;
+        pos_ += n;
+        return p;
+    }
+    bool skip(size_t n) { return take(n) != nullptr; }
+    void seek(size_t pos)
+    {
+        pos_ = pos <= size_ ? pos : size_;
+    }
+
+    // Little-endian fields at fixed offsets of a header already known to be present.
+    static uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+    static uint32_t le32(const uint8_t* p)
+    {
+        return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+    bool overrun_ = false;
+};
+
+// Reads a whole file in binary mode. False when it cannot be opened or read.
+bool readWholeFile(const char* path, std::vector<uint8_t>& out);
+// Writes bytes to a new file in binary mode. False when it cannot be opened.
+bool writeWholeFile(const char* path, const std::vector<uint8_t>& bytes);
+// The text from the last '.' of a name compared, ignoring case, with ".dds" etc.
+bool hasExtension(const char* name, const char* ext);

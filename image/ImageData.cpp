@@ -1,0 +1,276 @@
+#include "image/ImageData.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+bool isCompressedFormat(int f) { return f > 7; }
+bool isUnpackedFormat(int f) { return f < 7; }
+bool isFloatFormat(int f) { return f >= 4 && f <= 6; }
+bool isPackedFormat(int f) { return f == 7; }
+
+int formatChannelCount(int f)
+{
+    switch (f) {
+    case 1: case 4: return 1;
+    case 2: case 5: case 7: case 8: return 3;
+    case 3: case 6: case 9: case 10: return 4;
+    default: return 0;
+    }
+}
+
+int formatBytesPerPixel(int f)
+{
+    static const int bytes[] = {0, 1, 3, 4, 4, 12, 16, 2};
+    return f >= 0 && f <= 7 ? bytes[f] : 0;
+}
+
+int formatBytesPerBlock(int f) { return f == static_cast<int>(PixelFormat::Dxt1) ? 8 : 16; }
+int formatBytesPerChannel(int f) { return f < 4 ? 1 : 4; }
+
+int nearestPowerOfTwo(int n)
+{
+    if (n < 1)
+        return 1;
+    int t = 30;
+    while (!(n >> t))
+        --t;
+    if (t > 0 && ((n >> (t - 1)) & 1) && t < 30)
+        return 1 << (t + 1);
+    return 1 << t;
+}
+
+void swapRedBlue(uint8_t* data, int count, int stride)
+{
+    for (int i = 0; i < count; ++i, data += stride)
+        std::swap(data[0], data[2]);
+}
+
+float clampUnit(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
+
+ImageData::ImageData(const ImageData& other)
+    : width(other.width), height(other.height), mipLevels(other.mipLevels), format(other.format)
+{
+    const size_t bytes = levelsByteSize(0, mipLevels, format);
+    if (other.pixels && bytes > 0) {
+        pixels = static_cast<uint8_t*>(std::malloc(bytes));
+        if (pixels)
+            std::memcpy(pixels, other.pixels, bytes);
+    }
+}
+
+ImageData::~ImageData()
+{
+    if (pixels && ownsPixels)
+        std::free(pixels);
+}
+
+void ImageData::releasePixels()
+{
+    if (pixels) {
+        if (ownsPixels)
+            std::free(pixels);
+        pixels = nullptr;
+    }
+    ownsPixels = true;
+}
+
+void ImageData::reset()
+{
+    releasePixels();
+    width = height = mipLevels = 0;
+    format = PixelFormat::None;
+}
+
+void ImageData::attachPixels(uint8_t* data, int w, int h, PixelFormat f, bool owns, bool fullChain)
+{
+    releasePixels();
+    pixels = data;
+    width = w;
+    height = h;
+    format = f;
+    ownsPixels = owns;
+    mipLevels = fullChain ? fullMipChainLength() : 1;
+}
+
+void ImageData::replacePixels(uint8_t* block)
+{
+    releasePixels();
+    pixels = block;
+}
+
+bool ImageData::allocate(int w, int h, PixelFormat f, size_t bytes)
+{
+    releasePixels();
+    width = w;
+    height = h;
+    format = f;
+    pixels = static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
+    return pixels != nullptr;
+}
+
+int ImageData::levelWidth(int k) const { return k >= 31 ? 1 : std::max(1, width >> k); }
+int ImageData::levelHeight(int k) const { return k >= 31 ? 1 : std::max(1, height >> k); }
+
+int ImageData::fullMipChainLength() const
+{
+    int n = 0;
+    for (int m = std::max(width, height); m > 0; m /= 2)
+        ++n;
+    return n;
+}
+
+size_t ImageData::levelsByteSize(int firstLevel, int levelCount, PixelFormat f) const
+{
+    if (f == PixelFormat::None)
+        f = format;
+    const bool compressed = isCompressedFormat(f);
+    size_t w = 2 * size_t(levelWidth(firstLevel)), h = 2 * size_t(levelHeight(firstLevel));
+    size_t total = 0;
+    for (int i = 0; i < levelCount && !(w == 1 && h == 1); ++i) {
+        if (w > 1)
+            w /= 2;
+        if (h > 1)
+            h /= 2;
+        total += compressed ? ((w + 3) / 4) * ((h + 3) / 4) : w * h;
+    }
+    return total * size_t(compressed ? formatBytesPerBlock(f) : formatBytesPerPixel(f));
+}
+
+size_t ImageData::levelsPixelCount(int firstLevel, int levelCount) const
+{
+    size_t w = 2 * size_t(levelWidth(firstLevel)), h = 2 * size_t(levelHeight(firstLevel));
+    size_t total = 0;
+    for (int i = 0; i < levelCount && !(w == 1 && h == 1); ++i) {
+        if (w > 1)
+            w /= 2;
+        if (h > 1)
+            h /= 2;
+        total += w * h;
+    }
+    return total;
+}
+
+uint8_t* ImageData::levelPixels(int k) const
+{
+    if (k < 0 || k >= mipLevels || !pixels)
+        return nullptr;
+    return pixels + levelsByteSize(0, k);
+}
+
+namespace {
+
+// One half-size level by the 2x2 box filter. A source 1 wide or 1 high averages a pixel
+// with itself in that direction. Sources need not be powers of two: 2x+1 stays inside.
+void boxFilter8(const uint8_t* src, uint8_t* dst, int w, int h, int channels)
+{
+    const int dw = std::max(1, w / 2), dh = std::max(1, h / 2);
+    const size_t row = size_t(w) * channels;
+    for (int y = 0; y < dh; ++y) {
+        const uint8_t* r0 = src + size_t(2 * y) * row;
+        const uint8_t* r1 = h > 1 ? r0 + row : r0;
+        for (int x = 0; x < dw; ++x) {
+            const size_t a = size_t(2 * x) * channels;
+            const size_t b = w > 1 ? a + channels : a;
+            for (int c = 0; c < channels; ++c)
+                *dst++ = uint8_t((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) >> 2);
+        }
+    }
+}
+
+void boxFilterFloat(const uint8_t* src, uint8_t* dst, int w, int h, int channels)
+{
+    const int dw = std::max(1, w / 2), dh = std::max(1, h / 2);
+    const size_t row = size_t(w) * channels;
+    auto at = [src](size_t i) {
+        float v;
+        std::memcpy(&v, src + i * sizeof(float), sizeof v);
+        return v;
+    };
+    for (int y = 0; y < dh; ++y) {
+        const size_t r0 = size_t(2 * y) * row;
+        const size_t r1 = h > 1 ? r0 + row : r0;
+        for (int x = 0; x < dw; ++x) {
+            const size_t a = size_t(2 * x) * channels;
+            const size_t b = w > 1 ? a + channels : a;
+            for (int c = 0; c < channels; ++c) {
+                const float v = (at(r0 + a + c) + at(r0 + b + c) + at(r1 + a + c) + at(r1 + b + c)) * 0.25f;
+                std::memcpy(dst, &v, sizeof v);
+                dst += sizeof v;
+            }
+        }
+    }
+}
+
+void boxFilter565(const uint8_t* src, uint8_t* dst, int w, int h)
+{
+    const int dw = std::max(1, w / 2), dh = std::max(1, h / 2);
+    auto at = [src, w](int x, int y) {
+        const uint8_t* p = src + (size_t(y) * w + x) * 2;
+        return unsigned(p[0] | (p[1] << 8));
+    };
+    for (int y = 0; y < dh; ++y) {
+        const int y0 = 2 * y, y1 = h > 1 ? y0 + 1 : y0;
+        for (int x = 0; x < dw; ++x) {
+            const int x0 = 2 * x, x1 = w > 1 ? x0 + 1 : x0;
+            const unsigned p[4] = {at(x0, y0), at(x1, y0), at(x0, y1), at(x1, y1)};
+            unsigned r = 0, g = 0, b = 0;
+            for (unsigned v : p) {
+                r += v >> 11;
+                g += (v >> 5) & 0x3F;
+                b += v & 0x1F;
+            }
+            const unsigned out = ((r / 4) << 11) | ((g / 4) << 5) | (b / 4);
+            *dst++ = uint8_t(out);
+            *dst++ = uint8_t(out >> 8);
+        }
+    }
+}
+
+} // namespace
+
+bool ImageData::buildMipChain()
+{
+    if (isCompressedFormat(format))
+        return false;
+    if (!pixels || formatBytesPerPixel(format) == 0)
+        return true;
+    const int full = fullMipChainLength();
+    // One level, or a partial chain: make room for the full chain first, keeping level 0.
+    if (mipLevels < full) {
+        const size_t bytes = levelsByteSize(0, 2147483647);
+        uint8_t* block;
+        if (ownsPixels) {
+            block = static_cast<uint8_t*>(std::realloc(pixels, bytes));
+            if (!block)
+                return false;
+        } else {
+            block = static_cast<uint8_t*>(std::malloc(bytes));
+            if (!block)
+                return false;
+            std::memcpy(block, pixels, levelsByteSize(0, std::max(1, mipLevels)));
+        }
+        pixels = block;
+        ownsPixels = true;
+    }
+    mipLevels = full;
+
+    const int bpp = formatBytesPerPixel(format);
+    uint8_t* src = pixels;
+    int w = width, h = height;
+    while (w > 1 || h > 1) {
+        uint8_t* dst = src + size_t(w) * h * bpp;
+        if (format == PixelFormat::Rgb565)
+            boxFilter565(src, dst, w, h);
+        else if (isFloatFormat(format))
+            boxFilterFloat(src, dst, w, h, formatChannelCount(format));
+        else
+            boxFilter8(src, dst, w, h, bpp);
+        if (w > 1)
+            w /= 2;
+        if (h > 1)
+            h /= 2;
+        src = dst;
+    }
+    return true;
+}
