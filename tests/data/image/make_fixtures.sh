@@ -46,3 +46,37 @@ tga="-strip +set comment -flip"
 "$CONVERT" palette.pam -strip -type Palette -compress None BMP3:palette_8.bmp
 "$CONVERT" palette.pam -strip -type Palette palette_8.pcx
 rm -f colour.pam palette.pam
+
+# Seeds for the readers' fuzzers: the files above, DDS files of each kind and small DDS
+# volumes. Kept small so that the fuzzers mutate them quickly.
+"$CONVERT" colour.png -strip -resize 8x8! -define dds:compression=dxt1 -define dds:mipmaps=3 seed_dxt1.dds
+"$CONVERT" colour.png -strip -resize 8x4! -define dds:compression=dxt5 -define dds:mipmaps=2 seed_dxt5.dds
+"$CONVERT" colour.png -strip -resize 4x4! -define dds:compression=none -define dds:mipmaps=0 seed_rgba.dds
+corpus=../../fuzz/corpus
+mkdir -p $corpus/dds $corpus/tga $corpus/bmp $corpus/pcx $corpus/volume
+mv seed_*.dds $corpus/dds/
+python3 - "$corpus" <<'PY'
+import struct, sys
+corpus = sys.argv[1]
+def dds(w, h, d, mips, fourcc, bits):
+    b = bytearray(128)
+    b[0:4] = b"DDS "
+    struct.pack_into("<IIIIIII", b, 4, 124, 0x000A1007, h, w, 0, d, mips)
+    struct.pack_into("<II", b, 76, 32, 0x40 if not fourcc else 4)
+    b[84:88] = fourcc or b"\0\0\0\0"
+    struct.pack_into("<I", b, 88, bits)
+    return b
+def write(name, data):
+    with open(name, "wb") as f:
+        f.write(data)
+# Plain images: 4x4 DXT3 with its chain, 5-6-5 and 24-bit without.
+write(corpus + "/dds/dxt3_chain.dds", dds(4, 4, 0, 3, b"DXT3", 0) + bytes(range(48)))
+write(corpus + "/dds/rgb565.dds", dds(2, 2, 0, 0, None, 16) + bytes(range(8)))
+write(corpus + "/dds/rgb24_npot.dds", dds(3, 2, 0, 0, None, 24) + bytes(range(18)))
+# Volumes: 4x4x4 grey with its full chain, 2x2x2 RGBA single level.
+write(corpus + "/volume/gray_chain.dds", dds(4, 4, 4, 3, None, 8) + bytes(i * 3 % 256 for i in range(73)))
+write(corpus + "/volume/rgba.dds", dds(2, 2, 2, 0, None, 32) + bytes(range(32)))
+PY
+cp colour_rgb24_rle.tga colour_rgba32.tga palette_8.tga $corpus/tga/
+cp colour_rgb24.bmp palette_8.bmp $corpus/bmp/
+cp colour_rgb24.pcx palette_8.pcx $corpus/pcx/

@@ -1,0 +1,8 @@
+// libFuzzer target: the BMP reader over arbitrary bytes.
+#include "image_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzzImageReader(data, size, "fuzz.bmp");
+    return 0;
+}

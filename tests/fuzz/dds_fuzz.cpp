@@ -1,0 +1,8 @@
+// libFuzzer target: the DDS reader over arbitrary bytes.
+#include "image_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzzImageReader(data, size, "fuzz.dds");
+    return 0;
+}
