@@ -32,12 +32,12 @@ int nearestPowerOfTwo(int n)
 {
     if (n < 1)
         return 1;
-    int t = 30;
-    while (!(n >> t))
-        --t;
-    if (t > 0 && ((n >> (t - 1)) & 1) && t < 30)
-        return 1 << (t + 1);
-    return 1 << t;
+    int t = 0;
+    while (n >> (t + 1))
+        ++t;
+    // Rounding up from 2^30 would not fit: it stays 2^30.
+    const bool up = t > 0 && ((n >> (t - 1)) & 1) && t < 30;
+    return 1 << (up ? t + 1 : t);
 }
 
 void swapRedBlue(uint8_t* data, int count, int stride)

@@ -206,10 +206,10 @@ bool ImageData::readTga(const uint8_t* data, size_t size, bool rgbOrder, bool wa
     // header announces an ID field or a map; pixel data follows those 768 bytes.
     const size_t skipped = idLength + mapLength * mapEntryBits / 8;
     const uint8_t* palette = nullptr;
-    if (skipped > 0)
-        palette = in.take(768);
+    if (skipped > 0 && !(palette = in.take(768)))
+        return false;
     // An 8-bit file must bring its colour map.
-    if (depth == 8 && (mapLength * mapEntryBits / 8 == 0 || !palette))
+    if (depth == 8 && mapLength * mapEntryBits / 8 == 0)
         return false;
     size_t dataLength = size >= 18 + skipped ? size - 18 - skipped : 0;
     if (dataLength > in.remaining())

@@ -41,7 +41,7 @@ TEST(PixelFormat, PredicatesAndNumbersPerValue)
 TEST(FreeFunctions, NearestPowerOfTwo)
 {
     const int cases[][2] = {{1, 1}, {2, 2}, {3, 4}, {5, 4}, {6, 8}, {7, 8}, {40, 32}, {48, 64},
-                            {640, 512}, {768, 1024}, {1024, 1024}, {16384, 16384}, {12288, 16384}};
+                            {640, 512}, {768, 1024}, {1024, 1024}, {16384, 16384}, {12288, 16384}, {0x7FFFFFFF, 1 << 30}};
     for (const auto& c : cases)
         EXPECT_EQ(nearestPowerOfTwo(c[0]), c[1]) << c[0];
 }

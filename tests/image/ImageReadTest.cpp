@@ -297,6 +297,7 @@ TEST(Readers, LyingHeadersFailCleanly)
         {"tga 8-bit without map", "a.tga", tgaHeader(3, 2, 2, 8) + big},
         {"tga 8-bit id but no map", "a.tga", tgaHeader(1, 2, 2, 8, 0, 0, 4) + pal768 + big},
         {"tga map missing", "a.tga", tgaHeader(1, 2, 2, 8, 256, 24) + Bytes(100)},
+        {"tga id field, file ends in the map", "a.tga", tgaHeader(2, 1, 1, 24, 0, 0, 2) + Bytes{1, 2, 3, 4, 5}},
         {"tga too wide", "a.tga", tgaHeader(10, 65535, 2, 32) + Bytes{0xFF, 1, 2, 3, 4}},
         {"tga huge rle", "a.tga", tgaHeader(10, 16384, 16384, 32) + Bytes{0xFF, 1, 2, 3, 4}},
         {"tga rle runs out", "a.tga", tgaHeader(10, 2, 2, 24) + Bytes{0x81, 1, 2, 3}},
