@@ -1,0 +1,92 @@
+#include "platform/Application.h"
+
+#include "platform/FrameWindow.h"
+
+namespace platform {
+
+namespace {
+Application* theApplication = nullptr;
+constexpr UINT kSysTimer = 0x0118;  // the caret-blink timer message
+}  // namespace
+
+Application::Application() : instance_(GetModuleHandleA(nullptr)) { theApplication = this; }
+
+Application::~Application()
+{
+    if (theApplication == this)
+        theApplication = nullptr;
+}
+
+Application* Application::current() { return theApplication; }
+
+bool Application::InitInstance() { return true; }
+
+bool Application::OnIdle(long) { return false; }
+
+int Application::ExitInstance() { return static_cast<int>(current_.wParam); }
+
+bool Application::messageWaiting()
+{
+    MSG msg;
+    return PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) != 0;
+}
+
+bool Application::pumpMessage()
+{
+    if (GetMessageA(&current_, nullptr, 0, 0) <= 0)
+        return false;
+    if (!mainWindow || !mainWindow->preTranslateMessage(current_)) {
+        TranslateMessage(&current_);
+        DispatchMessageA(&current_);
+    }
+    return true;
+}
+
+bool Application::isIdleMessage(const MSG& msg)
+{
+    if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
+        if (msg.message == lastMouseMessage_ && msg.pt.x == lastMousePoint_.x &&
+            msg.pt.y == lastMousePoint_.y)
+            return false;
+        lastMousePoint_ = msg.pt;
+        lastMouseMessage_ = msg.message;
+        return true;
+    }
+    return msg.message != WM_PAINT && msg.message != kSysTimer;
+}
+
+int Application::Run()
+{
+    bool idle = true;
+    long idleCount = 0;
+    for (;;) {
+        while (idle && !messageWaiting()) {
+            if (!OnIdle(idleCount++))
+                idle = false;
+        }
+        do {
+            if (!pumpMessage())
+                return ExitInstance();
+            if (isIdleMessage(current_)) {
+                idle = true;
+                idleCount = 0;
+            }
+        } while (messageWaiting());
+    }
+}
+
+int runApplication(HINSTANCE instance)
+{
+    Application* app = Application::current();
+    if (!app)
+        return -1;
+    app->setInstance(instance);
+    if (!app->InitInstance()) {
+        if (app->mainWindow)
+            app->mainWindow->destroy();
+        return app->ExitInstance();
+    }
+    return app->Run();
+}
+
+}  // namespace platform

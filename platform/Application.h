@@ -1,0 +1,56 @@
+#pragma once
+// The program's application object: the base of FrameworkApp. One instance exists per
+// process; the program entry drives it through InitInstance and Run.
+#include <windows.h>
+
+namespace platform {
+
+class FrameWindow;
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The one application of the process, or null.
+    static Application* current();
+
+    // Start-up; false makes the entry skip Run and call ExitInstance.
+    virtual bool InitInstance();
+    // The message loop; returns the process exit code. The default pumps messages and
+    // calls OnIdle while the queue is empty, until the quit message.
+    virtual int Run();
+    // Idle-time work; true asks for more idle calls before the next message.
+    virtual bool OnIdle(long count);
+    // Shut-down; the result becomes the exit code.
+    virtual int ExitInstance();
+
+    HINSTANCE instance() const { return instance_; }
+    void setInstance(HINSTANCE instance) { instance_ = instance; }
+
+    // The top-level window whose destruction ends the message loop, or null.
+    FrameWindow* mainWindow = nullptr;
+
+protected:
+    // Removes and dispatches one message; false when it was the quit message.
+    bool pumpMessage();
+    // Whether the message just pumped should restart idle processing: repeated mouse
+    // moves at the same point, paints and the caret-blink timer do not.
+    bool isIdleMessage(const MSG& msg);
+    static bool messageWaiting();
+    // The message that pumpMessage removed last.
+    const MSG& currentMessage() const { return current_; }
+
+private:
+    HINSTANCE instance_;
+    MSG current_{};
+    POINT lastMousePoint_{-1, -1};
+    UINT lastMouseMessage_ = 0;
+};
+
+// The program entry's work: InitInstance, then Run (or ExitInstance when start-up fails).
+int runApplication(HINSTANCE instance);
+
+}  // namespace platform
