@@ -1,0 +1,340 @@
+#include "app/FrameworkApp.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/CpuInfo.h"
+#include "app/RegistryKey.h"
+#include "shell/MainWindow.h"
+
+const char* const kBindingValueNames[10] = {
+    "LeftKey",  "RightKey",      "UpKey",      "DownKey",    "ForwardsKey",
+    "BackwardsKey", "ResetKey", "ScreenshotKey", "ShowFpsKey", "ConsoleKey",
+};
+
+namespace {
+// The last record written to a demo file, kept across recordings.
+DemoRecord lastWrittenRecord{};
+}  // namespace
+
+FrameworkApp::FrameworkApp() = default;
+
+FrameworkApp::~FrameworkApp()
+{
+    std::free(demoFrames);
+    if (demoFile)
+        std::fclose(demoFile);
+}
+
+void FrameworkApp::programFolder(const char* modulePath, char* folder, size_t size)
+{
+    if (size == 0)
+        return;
+    folder[0] = 0;
+    const char* slash = std::strrchr(modulePath, '\\');
+    if (!slash)
+        return;
+    size_t n = static_cast<size_t>(slash - modulePath);
+    // "C:\prog.exe" keeps the root's backslash; a folder loses its trailing one.
+    if (n == 2)
+        n = 3;
+    if (n >= size)
+        return;
+    std::memcpy(folder, modulePath, n);
+    folder[n] = 0;
+}
+
+int* FrameworkApp::storedBinding(int i)
+{
+    int* bindings[10] = {&leftKey,     &rightKey,      &upKey,     &downKey,
+                         &forwardsKey, &backwardsKey,  &resetKey,  &screenshotKey,
+                         &showFpsKey,  &consoleKey};
+    return bindings[i];
+}
+
+void FrameworkApp::readSettings()
+{
+    RegistryKey key;
+    if (key.open(HKEY_LOCAL_MACHINE, kSettingsKeyPath, KEY_ALL_ACCESS) != ERROR_SUCCESS)
+        return;
+    for (int i = 0; i < 10; ++i)
+        key.queryValue(*storedBinding(i), kBindingValueNames[i]);
+    key.queryValue(soundVolume, "SoundVolume");
+    key.close();
+}
+
+void FrameworkApp::saveBindings()
+{
+    RegistryKey key;
+    if (key.create(HKEY_LOCAL_MACHINE, kSettingsKeyPath, nullptr, REG_OPTION_NON_VOLATILE,
+                   KEY_ALL_ACCESS, nullptr) != ERROR_SUCCESS)
+        return;
+    for (int i = 0; i < 10; ++i)
+        key.setValue(*storedBinding(i), kBindingValueNames[i]);
+    key.close();
+}
+
+bool FrameworkApp::InitInstance()
+{
+    char path[256];
+    DWORD n = GetModuleFileNameA(nullptr, path, sizeof(path));
+    if (n > 0 && n < sizeof(path)) {
+        char folder[256];
+        programFolder(path, folder, sizeof(folder));
+        if (folder[0])
+            SetCurrentDirectoryA(folder);
+    }
+
+    identifyProcessor();
+    cpuFrequency = measureCpuFrequency();
+
+    speed = 1024.0f;
+    std::memset(keys, 0, sizeof(keys));
+    leftKey = 37;
+    rightKey = 39;
+    upKey = 17;
+    downKey = 16;
+    forwardsKey = 38;
+    backwardsKey = 40;
+    resetKey = 13;
+    screenshotKey = 120;
+    showFpsKey = 32;
+    consoleKey = 9;
+    demoModeKey = 70;
+    soundVolume = 100;
+    demoRecording = demoPlaying = false;
+    demoFrames = nullptr;
+
+    readSettings();
+
+    showDebugInfo = false;
+    fontTexture = -1;
+    restartMode = UseStoredMode;
+    showFps = true;
+
+    init();
+
+    mainWindow = new MainWindow(this, restartMode);
+
+    resetCamera();
+    time = 0;
+    counter = static_cast<int64_t>(readTimeStampCounter());
+    return true;
+}
+
+int FrameworkApp::Run()
+{
+    long idleCount = 0;
+    bool idle = true;
+    for (;;) {
+        while (idle && !messageWaiting()) {
+            if (!OnIdle(idleCount++))
+                idle = false;
+        }
+
+        bool quit = false;
+        do {
+            if (!pumpMessage()) {
+                quit = true;
+                break;
+            }
+            if (isIdleMessage(currentMessage())) {
+                idle = true;
+                idleCount = 0;
+            }
+        } while (messageWaiting());
+
+        if (restartMode != NoRestart) {
+            quit = false;
+            delete mainWindow;
+            mainWindow = new MainWindow(this, restartMode);
+        }
+        if (quit)
+            return ExitInstance();
+    }
+}
+
+bool FrameworkApp::OnIdle(long)
+{
+    prevCounter = counter;
+    counter = static_cast<int64_t>(readTimeStampCounter());
+    frameTime = static_cast<float>(static_cast<double>(counter - prevCounter) /
+                                   static_cast<double>(cpuFrequency));
+    time += frameTime;
+
+    updateControls();
+    if (demoRecording)
+        recordDemoFrame();
+    beginFrame();
+    bool ok = drawFrame();
+    swapBuffers();
+    if (!ok && mainWindow)
+        PostMessageA(mainWindow->handle(), WM_CLOSE, 0, 0);
+    return true;
+}
+
+int FrameworkApp::ExitInstance()
+{
+    if (demoRecording)
+        stopDemoRecording();
+    if (demoFrames) {
+        std::free(demoFrames);
+        demoFrames = nullptr;
+    }
+    if (demoPlaying && demoFile) {
+        std::fclose(demoFile);
+        demoFile = nullptr;
+    }
+    exit();
+    saveBindings();
+    return 0;
+}
+
+void FrameworkApp::resetCamera()
+{
+    position = Vector3(0, 0, 0);
+    angles = Vector3(0, 0, 0);
+}
+
+void FrameworkApp::onKey(unsigned key, bool pressed)
+{
+    keys[key % 256] = pressed;
+    if (!pressed)
+        return;
+    if (key == static_cast<unsigned>(showFpsKey))
+        showFps = !showFps;
+    else if (key == static_cast<unsigned>(screenshotKey))
+        takeScreenshot();
+}
+
+void FrameworkApp::rotateCamera(float dx, float dy, float dz)
+{
+    angles.x += dx;
+    angles.y += dy;
+    angles.z += dz;
+}
+
+void FrameworkApp::updateControls()
+{
+    if (demoPlaying) {
+        playDemoFrame();
+        return;
+    }
+    const float* m = view;
+    Vector3 side(m[0], m[4], m[8]);
+    Vector3 up(m[1], m[5], m[9]);
+    Vector3 forward(m[2], m[6], m[10]);
+
+    Vector3 dir(0, 0, 0);
+    if (keys[leftKey & 255])
+        dir -= side;
+    if (keys[rightKey & 255])
+        dir += side;
+    if (keys[backwardsKey & 255])
+        dir -= forward;
+    if (keys[forwardsKey & 255])
+        dir += forward;
+    if (keys[downKey & 255])
+        dir -= up;
+    if (keys[upKey & 255])
+        dir += up;
+
+    if (keys[resetKey & 255])
+        resetCamera();
+
+    float l = squaredLength(dir);
+    if (l != 0)
+        dir *= fastInverseSqrt(l);
+    setCameraPosition(position + dir * (frameTime * speed));
+}
+
+void FrameworkApp::setCameraPosition(const Vector3& p) { position = p; }
+
+bool FrameworkApp::startDemoRecording(const char* fileName)
+{
+    FILE* f = std::fopen(fileName, "wb");
+    if (!f)
+        return false;
+    demoFile = f;
+    return true;
+}
+
+void FrameworkApp::recordDemoFrame()
+{
+    DemoRecord r{position.x, position.y, position.z, angles.x, angles.y};
+    if (r.positionX == lastWrittenRecord.positionX && r.positionY == lastWrittenRecord.positionY &&
+        r.positionZ == lastWrittenRecord.positionZ && r.angleX == lastWrittenRecord.angleX &&
+        r.angleY == lastWrittenRecord.angleY)
+        return;
+    lastWrittenRecord = r;
+    if (demoFile)
+        std::fwrite(&r, sizeof(r), 1, demoFile);
+}
+
+void FrameworkApp::stopDemoRecording()
+{
+    if (demoFile) {
+        std::fclose(demoFile);
+        demoFile = nullptr;
+    }
+    demoRecording = false;
+}
+
+bool FrameworkApp::loadDemo(const char* fileName)
+{
+    std::free(demoFrames);
+    demoFrames = nullptr;
+    demoFrameCount = 0;
+    FILE* f = std::fopen(fileName, "rb");
+    if (!f)
+        return false;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0)
+        size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    unsigned count = size > 0 ? static_cast<unsigned>(size / sizeof(DemoRecord)) : 0;
+    // A file without a whole record has nothing to play.
+    if (count == 0) {
+        std::fclose(f);
+        return false;
+    }
+    auto* frames = static_cast<DemoRecord*>(std::malloc(count * sizeof(DemoRecord)));
+    size_t got = frames ? std::fread(frames, sizeof(DemoRecord), count, f) : 0;
+    std::fclose(f);
+    if (got != count) {
+        std::free(frames);
+        return false;
+    }
+    demoFrames = frames;
+    demoFrameCount = count;
+    return true;
+}
+
+void FrameworkApp::playDemoFrame()
+{
+    if (!demoFrames || demoFrameCount == 0)
+        return;
+    TextString text;
+    if (demoFrameIndex == 0)
+        text.append("[Beginning of demo]\r\n");
+    text.appendFormat("%f\r\n", static_cast<double>(frameTime));
+    if (demoFile)
+        std::fwrite(text.text(), 1, text.length(), demoFile);
+
+    const DemoRecord& r = demoFrames[demoFrameIndex % demoFrameCount];
+    position = Vector3(r.positionX, r.positionY, r.positionZ);
+    angles.x = r.angleX;
+    angles.y = r.angleY;
+    demoFrameIndex += 1;
+    if (demoFrameIndex >= demoFrameCount)
+        demoFrameIndex = 0;
+}
+
+bool FrameworkApp::processCommand(const char*, TextString&) { return false; }
+
+void FrameworkApp::adjustDisplayMode(int&, int&, int&, int&) {}
+
+bool FrameworkApp::init() { return true; }
+bool FrameworkApp::exit() { return true; }
+bool FrameworkApp::load() { return true; }
+bool FrameworkApp::unload() { return true; }

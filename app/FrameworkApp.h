@@ -1,0 +1,128 @@
+#pragma once
+// The application object of the framework: start-up and shut-down, the frame loop with
+// its timing, key bindings, input state and camera, and demo recording and playback.
+// The graphics layer and the application derive from it and fill in the hooks.
+#include <cstdint>
+#include <cstdio>
+
+#include "math/Matrix4.h"
+#include "math/Vector.h"
+#include "platform/Application.h"
+#include "text/TextString.h"
+
+class GraphicsDevice;
+
+// What the message loop does when the main window is gone.
+enum RestartMode {
+    NoRestart = 0,      // leave the loop: the program ends
+    UseStoredMode = 1,  // new main window, windowed or fullscreen as stored
+    Fullscreen = 2,
+    Windowed = 3,
+};
+
+// Bit counts the application asks of the pixel format.
+struct PixelFormatRequest {
+    int redBits;
+    int greenBits;
+    int blueBits;
+    int alphaBits;
+    int depthBits;
+    int stencilBits;
+};
+
+// One recorded frame of a demo: 20 bytes in the file, little-endian floats.
+struct DemoRecord {
+    float positionX, positionY, positionZ;
+    float angleX, angleY;
+};
+static_assert(sizeof(DemoRecord) == 20, "demo records are 20 bytes on disk");
+
+// The value names of the stored key bindings, in binding order.
+extern const char* const kBindingValueNames[10];
+
+class FrameworkApp : public platform::Application {
+public:
+    FrameworkApp();
+    ~FrameworkApp() override;
+
+    bool InitInstance() override;
+    int Run() override;
+    bool OnIdle(long count) override;
+    int ExitInstance() override;
+
+    // The hooks, in this order.
+    virtual void selectPixelFormat(PixelFormatRequest& request) = 0;
+    virtual void resetCamera();
+    virtual void onKey(unsigned key, bool pressed);
+    virtual void rotateCamera(float dx, float dy, float dz);
+    virtual TextString graphicsErrors() = 0;
+    virtual void updateControls();
+    virtual void setCameraPosition(const Vector3& p);
+    virtual bool startDemoRecording(const char* fileName);
+    virtual void recordDemoFrame();
+    virtual void stopDemoRecording();
+    virtual bool loadDemo(const char* fileName);
+    virtual void setViewport(int width, int height) = 0;
+    virtual bool processCommand(const char* line, TextString& output);
+    virtual void adjustDisplayMode(int& width, int& height, int& bits, int& refreshRate);
+    virtual bool createGraphics(HWND window, int multisample, bool fullscreen,
+                                int refreshRate) = 0;
+    virtual bool init();
+    virtual bool exit();
+    virtual bool load();
+    virtual bool unload();
+    virtual void beginFrame() = 0;
+    virtual bool drawFrame() = 0;
+    virtual void swapBuffers() = 0;
+    virtual bool destroyGraphics(HWND window) = 0;
+    virtual void takeScreenshot() = 0;
+    virtual void drawText(const char* text, float x, float y, float charWidth,
+                          float charHeight) = 0;
+
+    // The working directory that the program at `modulePath` starts in: its folder,
+    // or the drive root with its backslash for a program in a root.
+    static void programFolder(const char* modulePath, char* folder, size_t size);
+
+    TextString debugText;
+    int restartMode = UseStoredMode;
+    GraphicsDevice* device = nullptr;
+    int fontTexture = -1;
+    Vector3 position;
+    Vector3 angles;
+    Matrix4 projection;
+    Matrix4 view;
+    int64_t cpuFrequency = 0;
+    int64_t prevCounter = 0;
+    int64_t counter = 0;
+    float frameTime = 0;
+    float time = 0;
+    float speed = 1024.0f;
+    int soundVolume = 100;
+    bool keys[256] = {};
+    bool showFps = true;
+    bool showDebugInfo = false;
+    bool demoRecording = false;
+    bool demoPlaying = false;
+    FILE* demoFile = nullptr;
+    DemoRecord* demoFrames = nullptr;
+    unsigned demoFrameCount = 0;
+    unsigned demoFrameIndex = 0;
+    int leftKey = 37;
+    int rightKey = 39;
+    int upKey = 17;
+    int downKey = 16;
+    int forwardsKey = 38;
+    int backwardsKey = 40;
+    int resetKey = 13;
+    int screenshotKey = 120;
+    int showFpsKey = 32;
+    int consoleKey = 9;
+    int demoModeKey = 70;
+
+protected:
+    // The ten stored bindings, in the order of kBindingValueNames.
+    int* storedBinding(int i);
+    void readSettings();
+    void saveBindings();
+    void playDemoFrame();
+};

@@ -1,0 +1,164 @@
+// The free camera on the real application object: keys held for whole frames move it
+// along the view's axes at `speed` units per second, whatever the frame rate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TestApp.h"
+#include "support/SettingsKeyGuard.h"
+
+namespace {
+
+// Spins until `seconds` have passed since `start` (performance counter).
+void waitUntil(const LARGE_INTEGER& start, double seconds)
+{
+    LARGE_INTEGER f, now;
+    QueryPerformanceFrequency(&f);
+    do {
+        QueryPerformanceCounter(&now);
+    } while (double(now.QuadPart - start.QuadPart) / double(f.QuadPart) < seconds);
+}
+
+class Camera : public ::testing::Test {
+protected:
+    SettingsKeyGuard guard;
+};
+
+TEST_F(Camera, OneSecondOfForwardsMovesSpeedUnitsAtAnyFrameRate)
+{
+    for (double fps : {10.0, 60.0, 1000.0}) {
+        SCOPED_TRACE(fps);
+        TestApp app;
+        float moved = 0;  // the frame time during which the key was held
+        LARGE_INTEGER frameStart;
+        QueryPerformanceCounter(&frameStart);
+        app.onFrame = [&](TestApp& a, int frame) {
+            if (frame == 1) {
+                a.onKey(a.forwardsKey, true);
+            } else {
+                moved += a.frameTime;
+            }
+            waitUntil(frameStart, 1.0 / fps);
+            QueryPerformanceCounter(&frameStart);
+            return moved < 1.0f;
+        };
+        EXPECT_EQ(app.runProgram(), 0);
+        EXPECT_NEAR(moved, 1.0f, 2.0f / fps + 0.02f);
+        // The view of a TestApp stays the identity: forward is +z.
+        EXPECT_NEAR(app.position.z, 1024.0f * moved, 1024.0f * moved * 0.005f);
+        EXPECT_NEAR(app.position.z, 1024.0f, 1024.0f * (2.0f / fps + 0.03f));
+        EXPECT_EQ(app.position.x, 0.0f);
+        EXPECT_EQ(app.position.y, 0.0f);
+    }
+}
+
+TEST_F(Camera, HeldKeysCombineAlongTheViewAxes)
+{
+    const float c = std::cos(0.5f), s = std::sin(0.5f);
+    // A view turned about y: side, up and forward are its rows.
+    Matrix4 view = Matrix4::rotationY(0.5f);
+    const Vector3 side(view.m[0], view.m[4], view.m[8]);
+    const Vector3 up(view.m[1], view.m[5], view.m[9]);
+    const Vector3 forward(view.m[2], view.m[6], view.m[10]);
+    ASSERT_NEAR(std::fabs(side.x), c, 1e-6f);
+    ASSERT_NEAR(std::fabs(side.z), s, 1e-6f);
+
+    struct Case {
+        const char* name;
+        std::vector<int TestApp::*> held;
+        Vector3 direction;  // expected direction of travel (unit length)
+    };
+    const float d = 1.0f / std::sqrt(2.0f);
+    const Case cases[] = {
+        {"forwards", {&TestApp::forwardsKey}, forward},
+        {"backwards", {&TestApp::backwardsKey}, -forward},
+        {"left", {&TestApp::leftKey}, -side},
+        {"right", {&TestApp::rightKey}, side},
+        {"up", {&TestApp::upKey}, up},
+        {"down", {&TestApp::downKey}, -up},
+        {"forwards and right", {&TestApp::forwardsKey, &TestApp::rightKey}, (forward + side) * d},
+        {"forwards and backwards", {&TestApp::forwardsKey, &TestApp::backwardsKey}, Vector3()},
+        {"all six", {&TestApp::forwardsKey, &TestApp::backwardsKey, &TestApp::leftKey,
+                     &TestApp::rightKey, &TestApp::upKey, &TestApp::downKey}, Vector3()},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TestApp app;
+        float moved = 0;
+        app.onFrame = [&](TestApp& a, int frame) {
+            if (frame == 1) {
+                a.view = view;
+                for (int TestApp::*key : k.held)
+                    a.onKey(a.*key, true);
+            } else {
+                moved += a.frameTime;
+            }
+            return frame < 6;
+        };
+        EXPECT_EQ(app.runProgram(), 0);
+        Vector3 expected = k.direction * (1024.0f * moved);
+        float tolerance = 1024.0f * moved * 0.004f + 1e-4f;
+        EXPECT_NEAR(app.position.x, expected.x, tolerance);
+        EXPECT_NEAR(app.position.y, expected.y, tolerance);
+        EXPECT_NEAR(app.position.z, expected.z, tolerance);
+        if (k.direction == Vector3()) {
+            EXPECT_EQ(app.position, Vector3());
+        }
+    }
+}
+
+TEST_F(Camera, ResetHeldWithForwardsStaysWithinOneStepOfTheStart)
+{
+    TestApp app;
+    float largestStep = 0;
+    float worst = 0;
+    app.onFrame = [&](TestApp& a, int frame) {
+        if (frame == 1) {
+            a.position = Vector3(500, 0, 0);
+            a.onKey(a.forwardsKey, true);
+            a.onKey(a.resetKey, true);
+        } else {
+            largestStep = std::max(largestStep, a.frameTime * a.speed);
+            worst = std::max(worst, length(a.position));
+        }
+        Sleep(2);
+        return frame < 20;
+    };
+    EXPECT_EQ(app.runProgram(), 0);
+    EXPECT_GT(worst, 0.0f);
+    EXPECT_LE(worst, largestStep * 1.002f);
+    EXPECT_EQ(app.position.x, 0.0f);
+}
+
+TEST_F(Camera, AutoRepeatedSpaceTogglesTheCounterEachTime)
+{
+    TestApp app;
+    std::vector<bool> shown;
+    app.onFrame = [&](TestApp& a, int frame) {
+        HWND w = a.mainWindow->handle();
+        if (frame == 1) {
+            PostMessageA(w, WM_KEYDOWN, VK_SPACE, 1);
+            // Auto-repeats carry the previous-state bit (30).
+            PostMessageA(w, WM_KEYDOWN, VK_SPACE, 1 | (1 << 30));
+            PostMessageA(w, WM_KEYDOWN, VK_SPACE, 1 | (1 << 30));
+        }
+        shown.push_back(a.showFps);
+        return frame < 3;
+    };
+    EXPECT_EQ(app.runProgram(), 0);
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, false}));
+}
+
+TEST(CameraRotation, TenTurnsOfATenthAddUp)
+{
+    TestApp app;
+    for (int i = 0; i < 10; ++i)
+        app.rotateCamera(0.1f, 0, 0);
+    EXPECT_NEAR(app.angles.x, 1.0f, 1e-6f);
+    EXPECT_EQ(app.angles.y, 0.0f);
+    app.rotateCamera(0, -0.25f, 2.0f);
+    EXPECT_EQ(app.angles.y, -0.25f);
+    EXPECT_NEAR(app.angles.z, 2.0f, 1e-6f);
+}
+
+}  // namespace
