@@ -1,0 +1,48 @@
+#pragma once
+// The fullscreen display modes of the primary display, sorted by size, and switching
+// into one of them and back to the desktop mode.
+#include <windows.h>
+
+#include "text/GrowArray.h"
+
+struct DisplayMode {
+    int width;
+    int height;
+    int bitsPerPixel;
+    int refreshRate;
+    int deviceModeIndex;  // the mode number, and the record's position in deviceModes
+};
+
+class DisplayModeList {
+public:
+    // Where modes come from and how they are set: the platform's by default; tests supply
+    // their own tables.
+    using EnumerateFn = BOOL (*)(DWORD modeNumber, DEVMODEA* mode);
+    using ChangeFn = LONG (*)(DEVMODEA* mode, DWORD flags);
+
+    DisplayModeList();
+    DisplayModeList(EnumerateFn enumerate, ChangeFn change);
+
+    unsigned count() const { return modes.count(); }
+    const DisplayMode& mode(unsigned index) const { return modes[index]; }
+
+    // Removes every entry with a field outside its inclusive range.
+    void filter(int minWidth, int minHeight, int minBits, int maxWidth, int maxHeight,
+                int maxBits, int minRefreshRate, int maxRefreshRate);
+    // Leaves, per resolution, only the entries at the rate nearest to `preferred`.
+    void keepClosestRefreshRate(int preferred);
+    bool setMode(unsigned index);
+    // Switches to the entry nearest to the request; colour depth outweighs size, size
+    // outweighs refresh rate.
+    bool setClosestMode(int width, int height, int bits, int refreshRate);
+    // Back to the desktop mode.
+    bool restore();
+
+private:
+    void enumerate();
+
+    GrowArray<DisplayMode> modes;
+    GrowArray<DEVMODEA> deviceModes;
+    EnumerateFn enumerate_;
+    ChangeFn change_;
+};
