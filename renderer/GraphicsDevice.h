@@ -103,6 +103,9 @@ public:
     virtual bool isLost() = 0;
     virtual bool selectCubeFace(int32_t face) = 0;
     virtual ~RenderTarget() {}
+    // Not one of the operations above: the texture object that create made, which the
+    // device stores as the record's name (0 before create).
+    virtual uint32_t getTextureName() const = 0;
 };
 
 // One entry of the texture list. The images belong to the entry: Texture2D uses images[0]

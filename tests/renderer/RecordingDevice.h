@@ -18,6 +18,7 @@ public:
     bool endRendering() override;
     bool isLost() override;
     bool selectCubeFace(int32_t face) override;
+    uint32_t getTextureName() const override { return textureName; }
 
     std::vector<std::string>& log;
     bool createResult;
