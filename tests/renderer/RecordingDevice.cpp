@@ -33,6 +33,8 @@ bool RecordingRenderTarget::create(int32_t width, int32_t height, bool mipmapped
 {
     log.push_back(line("rt.create", width, height, mipmapped) + " " + std::to_string(cubemap) + " " +
                   std::to_string(format));
+    if (createResult)
+        textureName = nameOnCreate;
     return createResult;
 }
 bool RecordingRenderTarget::destroy() { log.push_back("rt.destroy"); return true; }
@@ -55,7 +57,7 @@ void RecordingDevice::createTextureObject(TextureRecord& record)
     log.push_back(line("createTextureObject", record.type));
     if (record.isRenderTarget) {
         auto* target = new RecordingRenderTarget(log, renderTargetCreateResult);
-        target->textureName = nextName++;
+        target->nameOnCreate = nextName++;
         record.images[0] = target;
     } else {
         record.name = nextName++;

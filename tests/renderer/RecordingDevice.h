@@ -22,7 +22,8 @@ public:
 
     std::vector<std::string>& log;
     bool createResult;
-    uint32_t textureName = 0; // set by create
+    uint32_t nameOnCreate = 0;
+    uint32_t textureName = 0; // nameOnCreate after a successful create
 };
 
 // The 21 operations of the API side, each appending one line ("applyTexture 3") to `log`
