@@ -10,11 +10,12 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory(${LD_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 include(GoogleTest)
 
-# ld_test(name SOURCES ... [LIBS ...] [LOCKS lock] [TIMEOUT s]): one gtest executable whose
-# cases ctest lists at test time (through the Wine wrapper in the Windows build). LOCKS
-# names a ctest resource lock shared by every case of the executable.
+# ld_test(name SOURCES ... [LIBS ...] [LOCKS lock] [TIMEOUT s] [ENVIRONMENT VAR=value ...]):
+# one gtest executable whose cases ctest lists at test time (through the Wine wrapper in
+# the Windows build). LOCKS names a ctest resource lock shared by every case of the
+# executable; ENVIRONMENT is set for every case (not for the listing).
 function(ld_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;LOCKS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;LOCKS" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
@@ -32,6 +33,9 @@ function(ld_test name)
   set(props TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LOCKS)
     list(APPEND props RESOURCE_LOCK ${ARG_LOCKS})
+  endif()
+  if(ARG_ENVIRONMENT)
+    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})

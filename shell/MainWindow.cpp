@@ -4,11 +4,14 @@
 
 #include "app/FrameworkApp.h"
 #include "app/RegistryKey.h"
+#include "renderer/GraphicsDevice.h"
+#include "shell/DisplayModeList.h"
 
 namespace {
 constexpr DWORD kFullscreenStyle = WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
 constexpr DWORD kWindowedStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
 constexpr unsigned kEscape = 27;
+constexpr unsigned kEnter = 13;
 
 void readBool(RegistryKey& key, bool& field, const char* name)
 {
@@ -16,7 +19,15 @@ void readBool(RegistryKey& key, bool& field, const char* name)
     key.queryValue(value, name);
     field = value != 0;
 }
+
+DisplayModeList* platformDisplayModes() { return new DisplayModeList(); }
+
+// Mouse-look re-centres the cursor on every second move; the toggle outlives windows so
+// that a restart does not change the rhythm.
+bool recentreToggle = false;
 }  // namespace
+
+MainWindow::DisplayModeListFactory MainWindow::displayModeListFactory = &platformDisplayModes;
 
 RECT MainWindow::defaultRect(int screenWidth, int screenHeight)
 {
@@ -34,9 +45,14 @@ MainWindow::MainWindow(FrameworkApp* app, int startMode) : app(app)
     windowedRect = defaultRect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     readSettings(startMode == UseStoredMode);
 
-    // Fullscreen display modes are not switched yet: every window is created windowed.
-    fullscreen = false;
-    mouseCaptured = false;
+    displayModes = displayModeListFactory();
+    displayModes->filter(640, 480, 32, 0x7fffffff, 0x7fffffff, 0x7fffffff, 0, 0x7fffffff);
+    displayModes->keepClosestRefreshRate(85);
+
+    if (fullscreen)
+        enterFullscreen();
+    else
+        mouseCaptured = false;
 
     centerX = (windowedRect.left + windowedRect.right) / 2;
     centerY = (windowedRect.top + windowedRect.bottom) / 2;
@@ -46,7 +62,13 @@ MainWindow::MainWindow(FrameworkApp* app, int startMode) : app(app)
     create("Render", fullscreen ? kFullscreenStyle : kWindowedStyle, windowedRect);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The console controls are children of this window and go with it; the object only
+    // forgets them. The display list normally went in the close handler already.
+    commandLine = consoleOutput = nullptr;
+    delete displayModes;
+}
 
 void MainWindow::readSettings(bool useStoredFullscreen)
 {
@@ -77,6 +99,22 @@ void MainWindow::readSettings(bool useStoredFullscreen)
     key.close();
 }
 
+// Switches the display before the window exists. A refused mode leaves a bordered
+// window at the rectangle chosen so far (the default one: a fullscreen start never reads
+// the stored rectangle), with the mouse still captured.
+void MainWindow::enterFullscreen()
+{
+    mouseCaptured = true;
+    app->adjustDisplayMode(fullscreenWidth, fullscreenHeight, fullscreenBits, fullscreenRefreshRate);
+    if (displayModes->setClosestMode(fullscreenWidth, fullscreenHeight, fullscreenBits,
+                                     fullscreenRefreshRate)) {
+        windowedRect = {0, 0, fullscreenWidth, fullscreenHeight};
+        return;
+    }
+    MessageBoxA(nullptr, "Could not set display mode", "Error", MB_OK | MB_ICONERROR);
+    fullscreen = false;
+}
+
 bool MainWindow::preCreateWindow(CREATESTRUCTA& cs)
 {
     if (!FrameWindow::preCreateWindow(cs))
@@ -90,6 +128,8 @@ LRESULT MainWindow::onCreate(WPARAM wParam, LPARAM lParam)
 {
     if (defaultProc(WM_CREATE, wParam, lParam) == -1)
         return -1;
+    // The menu bar and the console controls belong to windowed windows only; they are
+    // built here once they exist.
     app->restartMode = NoRestart;
     ShowWindow(handle(), SW_SHOW);
 
@@ -100,6 +140,12 @@ LRESULT MainWindow::onCreate(WPARAM wParam, LPARAM lParam)
     }
     SetForegroundWindow(handle());
     SetFocus(handle());
+
+    if (app->device) {
+        app->device->setVSync(vsync);
+        app->device->anisotropic = anisotropic;
+        app->device->colorMipMaps = colorMipMaps;
+    }
     app->showDebugInfo = showDebugInfo;
 
     graphicsReady = app->load();
@@ -121,7 +167,9 @@ void MainWindow::onClose()
     RegistryKey key;
     if (key.create(HKEY_LOCAL_MACHINE, kSettingsKeyPath, nullptr, REG_OPTION_NON_VOLATILE,
                    KEY_ALL_ACCESS, nullptr) == ERROR_SUCCESS) {
-        if (!fullscreen) {
+        if (fullscreen) {
+            displayModes->restore();
+        } else {
             GetWindowRect(handle(), &windowedRect);
             key.setValue(windowedRect.left, "WindowedLeft");
             key.setValue(windowedRect.right, "WindowedRight");
@@ -131,18 +179,139 @@ void MainWindow::onClose()
         key.setValue(fullscreen ? 1 : 0, "FullScreen");
         key.setValue(mouseSpeed, "MouseSpeed");
         key.close();
+    } else if (fullscreen) {
+        // Without the settings the desktop must still come back.
+        displayModes->restore();
     }
 
+    delete displayModes;
+    displayModes = nullptr;
     if (mouseCaptured)
         ShowCursor(TRUE);
     destroy();
 }
 
+void MainWindow::onWindowPosChanged(const WINDOWPOS& pos)
+{
+    centerX = pos.x + pos.cx / 2;
+    centerY = pos.y + pos.cy / 2;
+    if (pos.flags & SWP_NOSIZE)
+        return;
+    RECT client;
+    GetClientRect(handle(), &client);
+    app->setViewport(client.right - client.left, client.bottom - client.top);
+    if (!fullscreen)
+        layoutConsole(client);
+}
+
+// The console overlaps the bottom of the picture; the viewport keeps the whole client
+// area.
+void MainWindow::layoutConsole(const RECT& client)
+{
+    if (commandLine)
+        MoveWindow(commandLine, client.left, client.bottom - kCommandLineHeight, client.right - client.left,
+                   kCommandLineHeight, TRUE);
+    if (consoleOutput)
+        MoveWindow(consoleOutput, client.left, client.bottom - kCommandLineHeight - kConsoleOutputHeight,
+                   client.right - client.left, kConsoleOutputHeight, TRUE);
+}
+
+void MainWindow::toggleConsole()
+{
+    // Only a windowed window has console controls; without them there is nothing to show.
+    if (!commandLine || !consoleOutput)
+        return;
+    consoleVisible = !consoleVisible;
+    ShowWindow(commandLine, consoleVisible ? SW_SHOW : SW_HIDE);
+    ShowWindow(consoleOutput, consoleVisible ? SW_SHOW : SW_HIDE);
+    SetFocus(consoleVisible ? commandLine : handle());
+}
+
 void MainWindow::onKeyDown(unsigned key)
 {
     app->onKey(key, true);
-    if (key == kEscape)
+    if (key == kEscape) {
+        if (!fullscreen && mouseCaptured)
+            releaseMouse();
+        else
+            PostMessageA(handle(), WM_CLOSE, 0, 0);
+    } else if (static_cast<int>(key) == app->consoleKey) {
+        toggleConsole();
+    }
+}
+
+void MainWindow::requestRestart(int mode)
+{
+    app->restartMode = mode;
+    PostMessageA(handle(), WM_CLOSE, 0, 0);
+}
+
+// Alt+Enter on its first press only: bit 29 (Alt held) set and bit 30 (key was down) clear.
+void MainWindow::onSysKeyDown(unsigned key, LPARAM keyData)
+{
+    const unsigned flags = HIWORD(static_cast<DWORD>(keyData));
+    if (key != kEnter || !(flags & 0x2000) || (flags & 0x4000))
+        return;
+    if (fullscreen) {
+        displayModes->restore();
+        requestRestart(Windowed);
+    } else {
+        requestRestart(Fullscreen);
+    }
+}
+
+void MainWindow::captureMouse()
+{
+    SetCursorPos(centerX, centerY);
+    mouseCaptured = true;
+    ShowCursor(FALSE);
+}
+
+void MainWindow::releaseMouse()
+{
+    ShowCursor(TRUE);
+    mouseCaptured = false;
+}
+
+void MainWindow::onLeftButtonDown()
+{
+    if (!mouseCaptured)
+        captureMouse();
+}
+
+void MainWindow::onMouseMove(LPARAM position)
+{
+    if (!mouseCaptured)
+        return;
+    POINT p = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    ClientToScreen(handle(), &p);
+    const float s = static_cast<float>(mouseSpeed) * 0.0005f;
+    app->rotateCamera(static_cast<float>(centerY - p.y) * s * (invertMouse ? 1.0f : -1.0f),
+                      static_cast<float>(centerX - p.x) * s, 0.0f);
+    // The move that the re-centring causes is the next message; it must not jump again.
+    recentreToggle = !recentreToggle;
+    if (recentreToggle)
+        SetCursorPos(centerX, centerY);
+}
+
+bool MainWindow::onCommand(unsigned id)
+{
+    switch (id) {
+    case CmdExit:
         PostMessageA(handle(), WM_CLOSE, 0, 0);
+        return true;
+    case CmdRestartGraphics:
+        requestRestart(fullscreen ? Fullscreen : Windowed);
+        return true;
+    case CmdToggleConsole:
+        toggleConsole();
+        return true;
+    case CmdFullscreen:
+        requestRestart(Fullscreen);
+        return true;
+    default:
+        return false;
+    }
 }
 
 LRESULT MainWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -152,6 +321,11 @@ LRESULT MainWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return onCreate(wParam, lParam);
     case WM_SIZE:
         app->setViewport(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        // No default processing: the viewport and the console follow from here, not
+        // from WM_SIZE/WM_MOVE.
+        onWindowPosChanged(*reinterpret_cast<const WINDOWPOS*>(lParam));
         return 0;
     case WM_CLOSE:
         onClose();
@@ -163,8 +337,25 @@ LRESULT MainWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam)
         app->onKey(static_cast<unsigned>(wParam), false);
         return 0;
     case WM_SYSKEYDOWN:
-        // System keys never reach the application (F10, keys held with Alt).
+        // Every other system key is swallowed: F10 and keys held with Alt never reach
+        // the application.
+        onSysKeyDown(static_cast<unsigned>(wParam), lParam);
         return 0;
+    case WM_LBUTTONDOWN:
+        onLeftButtonDown();
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_KILLFOCUS:
+        return 0;
+    case WM_MOUSEMOVE:
+        onMouseMove(lParam);
+        return 0;
+    case WM_COMMAND:
+        if (onCommand(LOWORD(wParam)))
+            return 0;
+        return defaultProc(message, wParam, lParam);
     default:
         return defaultProc(message, wParam, lParam);
     }

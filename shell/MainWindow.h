@@ -1,15 +1,41 @@
 #pragma once
-// The program's one top-level window: it reads the display and input preferences, asks
-// the application to create its graphics and load, turns keyboard and window messages
-// into calls on the application, and stores its placement when it closes.
+// The program's one top-level window: it reads the display and input preferences, switches
+// to a fullscreen mode or places a bordered window at its stored rectangle, asks the
+// application to create its graphics and load, turns keyboard and mouse messages into
+// calls on the application (with mouse-look), and stores its placement when it closes.
+// Windowed, it also carries the menu bar and the console controls.
 #include <windows.h>
 
 #include "platform/FrameWindow.h"
 
 class FrameworkApp;
+class DisplayModeList;
 
 class MainWindow : public platform::FrameWindow {
 public:
+    // Command identifiers of the window's menu items and accelerators.
+    enum Command {
+        CmdExit = 100,
+        CmdRestartGraphics = 101,
+        CmdToggleConsole = 102,
+        CmdFullscreen = 200,
+        CmdFirstResolution = 201,
+        CmdLastResolution = 299,
+        CmdConfigureControls = 300,
+        CmdInvertMouse = 301,
+        CmdVSync = 302,
+        CmdAnisotropic = 303,
+        CmdShowDebugInfo = 304,
+        CmdFirstMultisample = 305,
+        CmdLastMultisample = 308,
+        CmdAbout = 400,
+    };
+    // Child identifiers of the console controls.
+    static constexpr int kCommandLineId = 1000;
+    static constexpr int kConsoleOutputId = 1001;
+    static constexpr int kCommandLineHeight = 24;
+    static constexpr int kConsoleOutputHeight = 202;
+
     // Creates the window. startMode is a RestartMode: UseStoredMode takes fullscreen from
     // the stored setting, Fullscreen forces it, anything else makes a window.
     MainWindow(FrameworkApp* app, int startMode);
@@ -19,8 +45,19 @@ public:
     // clipped to it.
     static RECT defaultRect(int screenWidth, int screenHeight);
 
+    // Where the window's display-mode list comes from: the platform's modes by default.
+    // Tests substitute lists with their own mode tables and switching results.
+    using DisplayModeListFactory = DisplayModeList* (*)();
+    static DisplayModeListFactory displayModeListFactory;
+
     bool isFullscreen() const { return fullscreen; }
     bool isGraphicsReady() const { return graphicsReady; }
+    bool isMouseCaptured() const { return mouseCaptured; }
+    bool isConsoleVisible() const { return consoleVisible; }
+    const RECT& storedRect() const { return windowedRect; }
+    POINT center() const { return {centerX, centerY}; }
+    int getMouseSpeed() const { return mouseSpeed; }
+    void setMouseSpeed(int speed) { mouseSpeed = speed; }
 
 protected:
     bool preCreateWindow(CREATESTRUCTA& cs) override;
@@ -28,11 +65,27 @@ protected:
 
 private:
     void readSettings(bool useStoredFullscreen);
+    void enterFullscreen();
     LRESULT onCreate(WPARAM wParam, LPARAM lParam);
     void onClose();
+    void onWindowPosChanged(const WINDOWPOS& pos);
     void onKeyDown(unsigned key);
+    void onSysKeyDown(unsigned key, LPARAM keyData);
+    void onLeftButtonDown();
+    void onMouseMove(LPARAM position);
+    bool onCommand(unsigned id);
+    void requestRestart(int mode);
+    void captureMouse();
+    void releaseMouse();
+    void layoutConsole(const RECT& client);
+    void toggleConsole();
 
     FrameworkApp* app;
+    DisplayModeList* displayModes = nullptr;
+    int checkedResolutionId = 0;
+    // The console's input line and output pane; created with the console.
+    HWND commandLine = nullptr;
+    HWND consoleOutput = nullptr;
     RECT windowedRect{};
     int fullscreenWidth = 1024;
     int fullscreenHeight = 768;

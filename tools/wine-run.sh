@@ -9,7 +9,9 @@
 #   tools/wine-run.sh --stop [BUILD_DIR]   ends the Wine server and the Xvfb it started.
 #
 # LD_WINE_ROOT overrides where the prefix lives (default: BUILD_DIR/wine of the build tree
-# that holds the program).
+# that holds the program). LD_WINE_DESKTOP=WIDTHxHEIGHT runs the program inside a Wine
+# virtual desktop of that size instead, in a second prefix of its own: there the display
+# offers many modes and ChangeDisplaySettings really switches them.
 set -u
 
 WINE=${LD_WINE:-/usr/lib/wine/wine64}
@@ -40,7 +42,13 @@ wine_root() {
 setup_env() {
   ROOT=$1
   mkdir -p "$ROOT/home"
-  export WINEPREFIX="$ROOT/prefix"
+  BASE_PREFIX="$ROOT/prefix"
+  DESKTOP_PREFIX="$ROOT/prefix-desktop"
+  if [ -n "${LD_WINE_DESKTOP:-}" ]; then
+    export WINEPREFIX="$DESKTOP_PREFIX"
+  else
+    export WINEPREFIX="$BASE_PREFIX"
+  fi
   # The desktop folder of the prefix links to $HOME: keep screenshots inside the tree.
   export HOME="$ROOT/home"
   export WINEDEBUG=${LD_WINEDEBUG:--all}
@@ -55,7 +63,8 @@ stop() {
   if [ -n "${1:-}" ]; then root="$1/wine"; else root=${LD_WINE_ROOT:-}; fi
   [ -n "$root" ] && [ -d "$root" ] || exit 0
   setup_env "$root"
-  "$WINESERVER" -k >/dev/null 2>&1
+  WINEPREFIX="$BASE_PREFIX" "$WINESERVER" -k >/dev/null 2>&1
+  [ -d "$DESKTOP_PREFIX" ] && WINEPREFIX="$DESKTOP_PREFIX" "$WINESERVER" -k >/dev/null 2>&1
   if [ -f "$ROOT/xvfb.pid" ]; then
     kill "$(cat "$ROOT/xvfb.pid")" 2>/dev/null
     rm -f "$ROOT/xvfb.pid" "$ROOT/xvfb.display"
@@ -85,6 +94,10 @@ start_xvfb() {
 }
 
 boot_prefix() {
+  if [ -n "${LD_WINE_DESKTOP:-}" ]; then
+    boot_desktop_prefix
+    return
+  fi
   [ -f "$WINEPREFIX/.ld-ready" ] && return
   "$WINE" wineboot -i 9>&- </dev/null >"$ROOT/boot.log" 2>&1 || die "wineboot failed (see $ROOT/boot.log)"
   # Unmanaged windows: closing a window takes 0.8 s instead of 2 s without a window
@@ -93,6 +106,22 @@ boot_prefix() {
     9>&- </dev/null >>"$ROOT/boot.log" 2>&1 || die "could not configure the prefix"
   "$WINESERVER" -w 9>&-
   touch "$WINEPREFIX/.ld-ready"
+}
+
+# A copy of the booted base prefix whose programs open in one virtual desktop.
+boot_desktop_prefix() {
+  local size=$LD_WINE_DESKTOP
+  [ -f "$WINEPREFIX/.ld-ready-$size" ] && return
+  (WINEPREFIX="$BASE_PREFIX" LD_WINE_DESKTOP= boot_prefix)
+  rm -rf "$WINEPREFIX"
+  cp -a "$BASE_PREFIX" "$WINEPREFIX"
+  rm -f "$WINEPREFIX"/.ld-ready*
+  "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f \
+    9>&- </dev/null >>"$ROOT/boot.log" 2>&1 || die "could not configure the desktop prefix"
+  "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d "$size" /f \
+    9>&- </dev/null >>"$ROOT/boot.log" 2>&1 || die "could not configure the desktop prefix"
+  "$WINESERVER" -w 9>&-
+  touch "$WINEPREFIX/.ld-ready-$size"
 }
 
 # A persistent server with no inherited descriptors, and the prefix's services started
