@@ -1,0 +1,185 @@
+// The binary model file: a version word and a batch count, then one record per batch
+// (five fields, the attribute list, the vertex bytes, the index bytes), all little-endian.
+#include "model/Mesh.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const uint32_t kRecordHeaderSize = 24; // five fields and the attribute count
+const uint32_t kAttributeRecordSize = 20;
+
+uint32_t le32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+void putLe32(uint8_t* p, uint32_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+
+// Bytes between the file's position and its end; 0 when that cannot be told.
+uint64_t bytesLeft(FILE* file)
+{
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return 0;
+    const long end = std::ftell(file);
+    std::fseek(file, here, SEEK_SET);
+    return end > here ? uint64_t(end - here) : 0;
+}
+
+bool readBytes(FILE* file, void* out, size_t n)
+{
+    return n == 0 || std::fread(out, 1, n, file) == n;
+}
+
+// The bytes an attribute's drawing reads must lie inside the vertex; normals are always
+// drawn with three components.
+bool attributeFits(const VertexAttribute& a, int32_t vertexSize)
+{
+    const int size = componentSize(a.componentFormat);
+    if (size == 0 || a.componentCount < 0 || a.offset < 0)
+        return false;
+    const int64_t drawn = a.type == Normal && a.componentCount < 3 ? 3 : a.componentCount;
+    return int64_t(a.offset) + drawn * size <= int64_t(vertexSize);
+}
+
+} // namespace
+
+bool DrawBatch::readFrom(FILE* file)
+{
+    uint64_t left = bytesLeft(file);
+    uint8_t head[kRecordHeaderSize];
+    if (left < kRecordHeaderSize || !readBytes(file, head, sizeof head))
+        return false;
+    left -= kRecordHeaderSize;
+    const int32_t vCount = int32_t(le32(head)), iCount = int32_t(le32(head + 4));
+    const int32_t vSize = int32_t(le32(head + 8)), iSize = int32_t(le32(head + 12));
+    const int32_t primitive = int32_t(le32(head + 16));
+    const uint32_t aCount = le32(head + 20);
+    if (vCount < 0 || iCount < 0 || vSize < 0 || (vCount > 0 && vSize == 0))
+        return false;
+    if (iCount > 0 && iSize != 2 && iSize != 4)
+        return false;
+    const uint64_t attributeBytes = uint64_t(aCount) * kAttributeRecordSize;
+    const uint64_t vertexBytes = uint64_t(vCount) * uint64_t(vSize);
+    const uint64_t indexBytes = iCount > 0 ? uint64_t(iCount) * uint64_t(iSize) : 0;
+    if (attributeBytes + vertexBytes + indexBytes > left)
+        return false;
+
+    GrowArray<VertexAttribute> list;
+    std::vector<uint8_t> records(static_cast<size_t>(attributeBytes));
+    if (!readBytes(file, records.data(), records.size()))
+        return false;
+    for (uint32_t i = 0; i < aCount; ++i) {
+        const uint8_t* r = records.data() + size_t(i) * kAttributeRecordSize;
+        const VertexAttribute a{int32_t(le32(r)), int32_t(le32(r + 4)), int32_t(le32(r + 8)), int32_t(le32(r + 12)),
+                                int32_t(le32(r + 16))};
+        if (!attributeFits(a, vSize))
+            return false;
+        list.append(a);
+    }
+
+    uint8_t* newVertices = vertexBytes ? static_cast<uint8_t*>(std::malloc(size_t(vertexBytes))) : nullptr;
+    void* newIndices = iCount > 0 ? std::malloc(size_t(indexBytes)) : nullptr;
+    bool ok = readBytes(file, newVertices, size_t(vertexBytes)) && readBytes(file, newIndices, size_t(indexBytes));
+    // Indexes are stored little-endian, as held in memory on every target we build for.
+    for (int32_t i = 0; ok && i < iCount; ++i) {
+        const uint32_t v = iSize == 2 ? static_cast<const uint16_t*>(newIndices)[i]
+                                      : static_cast<const uint32_t*>(newIndices)[i];
+        ok = v < uint32_t(vCount);
+    }
+    if (!ok) {
+        std::free(newVertices);
+        std::free(newIndices);
+        return false;
+    }
+
+    freeData();
+    vertices = newVertices;
+    indices = newIndices;
+    vertexCount = vCount;
+    indexCount = iCount;
+    vertexSize = vSize;
+    indexSize = iSize;
+    primitiveType = primitive;
+    attributes = std::move(list);
+    return true;
+}
+
+bool DrawBatch::writeTo(FILE* file) const
+{
+    uint8_t head[kRecordHeaderSize];
+    putLe32(head, uint32_t(vertexCount));
+    putLe32(head + 4, uint32_t(indexCount));
+    putLe32(head + 8, uint32_t(vertexSize));
+    putLe32(head + 12, uint32_t(indexSize));
+    putLe32(head + 16, uint32_t(primitiveType));
+    putLe32(head + 20, attributes.count());
+    bool ok = std::fwrite(head, 1, sizeof head, file) == sizeof head;
+    for (const VertexAttribute& a : attributes) {
+        uint8_t r[kAttributeRecordSize];
+        putLe32(r, uint32_t(a.type));
+        putLe32(r + 4, uint32_t(a.componentFormat));
+        putLe32(r + 8, uint32_t(a.componentCount));
+        putLe32(r + 12, uint32_t(a.offset));
+        putLe32(r + 16, uint32_t(a.index));
+        ok = ok && std::fwrite(r, 1, sizeof r, file) == sizeof r;
+    }
+    const size_t vertexBytes = vertexCount > 0 && vertexSize > 0 ? size_t(vertexCount) * size_t(vertexSize) : 0;
+    if (vertexBytes)
+        ok = ok && vertices && std::fwrite(vertices, 1, vertexBytes, file) == vertexBytes;
+    const size_t indexBytes = indexCount > 0 && indexSize > 0 ? size_t(indexCount) * size_t(indexSize) : 0;
+    if (indexBytes)
+        ok = ok && indices && std::fwrite(indices, 1, indexBytes, file) == indexBytes;
+    return ok;
+}
+
+bool Mesh::load(const char* path)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    uint8_t head[8];
+    bool ok = std::fread(head, 1, sizeof head, file) == sizeof head;
+    const uint32_t count = ok ? le32(head + 4) : 0;
+    // Every record takes at least its header, so a count the file cannot hold is a lie
+    // found before anything is made.
+    ok = ok && uint64_t(count) * kRecordHeaderSize <= bytesLeft(file);
+    std::vector<DrawBatch*> read;
+    for (uint32_t i = 0; ok && i < count; ++i) {
+        DrawBatch* batch = createBatch();
+        read.push_back(batch);
+        ok = batch->readFrom(file);
+    }
+    std::fclose(file);
+    if (!ok) {
+        for (DrawBatch* batch : read)
+            delete batch;
+        return false;
+    }
+    for (DrawBatch* batch : read)
+        batches.append(batch);
+    return true;
+}
+
+bool Mesh::save(const char* path) const
+{
+    FILE* file = std::fopen(path, "wb");
+    if (!file)
+        return false;
+    uint8_t head[8];
+    putLe32(head, 1);
+    putLe32(head + 4, batches.count());
+    bool ok = std::fwrite(head, 1, sizeof head, file) == sizeof head;
+    for (const DrawBatch* batch : batches)
+        ok = ok && batch->writeTo(file);
+    return std::fclose(file) == 0 && ok;
+}

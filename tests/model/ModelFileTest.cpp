@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include "ModelTestUtil.h"
+
+#include <functional>
+
+namespace {
+
+// Position, normal and texture coordinate (offsets 0, 12, 24), 4 vertices, 6 16-bit indexes.
+DrawBatch* fullBatch(DrawBatch* b = new DrawBatch)
+{
+    std::vector<float> floats;
+    for (int i = 0; i < 4 * 8; ++i)
+        floats.push_back(float(i) * 0.25f - 3.0f);
+    setFloatVertices(*b, floats, 8);
+    b->attributes.append({Position, Float, 3, 0, 0});
+    b->attributes.append({Normal, Float, 3, 12, 0});
+    b->attributes.append({TexCoord, Float, 2, 24, 0});
+    setIndices16(*b, {0, 1, 2, 0, 2, 3});
+    return b;
+}
+
+void expectSameBatch(const DrawBatch& a, const DrawBatch& b)
+{
+    EXPECT_EQ(a.vertexCount, b.vertexCount);
+    EXPECT_EQ(a.indexCount, b.indexCount);
+    EXPECT_EQ(a.vertexSize, b.vertexSize);
+    EXPECT_EQ(a.indexSize, b.indexSize);
+    EXPECT_EQ(a.primitiveType, b.primitiveType);
+    ASSERT_EQ(a.attributes.count(), b.attributes.count());
+    for (uint32_t i = 0; i < a.attributes.count(); ++i)
+        EXPECT_EQ(std::memcmp(&a.attributes[i], &b.attributes[i], sizeof(VertexAttribute)), 0) << i;
+    EXPECT_EQ(vertexBytes(a), vertexBytes(b));
+    EXPECT_EQ(a.indices == nullptr, b.indices == nullptr);
+    if (a.indices && b.indices) {
+        EXPECT_EQ(indexList(a), indexList(b));
+    }
+}
+
+TEST(ModelFile, EmptyMeshIsEightBytes)
+{
+    const std::string path = scratchPath(".kmdl");
+    Mesh mesh;
+    ASSERT_TRUE(mesh.save(path.c_str()));
+    Bytes file;
+    ASSERT_TRUE(readFile(path, file));
+    EXPECT_EQ(file, (Bytes{1, 0, 0, 0, 0, 0, 0, 0}));
+    Mesh back;
+    EXPECT_TRUE(back.load(path.c_str()));
+    EXPECT_EQ(back.getBatchCount(), 0u);
+    std::remove(path.c_str());
+}
+
+TEST(ModelFile, BatchRecordLayout)
+{
+    const std::string path = scratchPath(".kmdl");
+    Mesh mesh;
+    mesh.addBatch(fullBatch());
+    mesh.getBatch(0)->setPrimitiveType(Quads);
+    ASSERT_TRUE(mesh.save(path.c_str()));
+    Bytes file;
+    ASSERT_TRUE(readFile(path, file));
+    ASSERT_EQ(file.size(), 8u + 224u); // 24 + 3 x 20 + 4 x 32 + 6 x 2
+    EXPECT_EQ(get32(file, 4), 1u);
+    const uint32_t fields[] = {4, 6, 32, 2, Quads, 3};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(get32(file, 8 + 4 * i), fields[i]) << i;
+    const uint32_t attributes[] = {Position, Float, 3, 0, 0, Normal, Float, 3, 12, 0, TexCoord, Float, 2, 24, 0};
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(get32(file, 32 + 4 * i), attributes[i]) << i;
+    EXPECT_EQ(Bytes(file.begin() + 92, file.begin() + 220), vertexBytes(*mesh.getBatch(0)));
+    EXPECT_EQ(Bytes(file.begin() + 220, file.end()), (Bytes{0, 0, 1, 0, 2, 0, 0, 0, 2, 0, 3, 0}));
+    std::remove(path.c_str());
+}
+
+TEST(ModelFile, NonIndexedRecordEndsAfterItsVertices)
+{
+    const std::string path = scratchPath(".kmdl");
+    Mesh mesh;
+    mesh.addBatch(positionBatch({1, 2, 3, 4, 5, 6}));
+    ASSERT_TRUE(mesh.save(path.c_str()));
+    Bytes file;
+    ASSERT_TRUE(readFile(path, file));
+    EXPECT_EQ(file.size(), 8u + 24 + 20 + 24);
+    Mesh back;
+    ASSERT_TRUE(back.load(path.c_str()));
+    ASSERT_EQ(back.getBatchCount(), 1u);
+    EXPECT_EQ(back.getBatch(0)->indices, nullptr);
+    expectSameBatch(*mesh.getBatch(0), *back.getBatch(0));
+    std::remove(path.c_str());
+}
+
+TEST(ModelFile, SaveThenLoadGivesEqualBatches)
+{
+    const std::string path = scratchPath(".kmdl");
+    Mesh mesh;
+    mesh.addBatch(fullBatch());
+    DrawBatch* wide = positionBatch({0, 0, 0, 1, 1, 1, 2, 2, 2});
+    setIndices32(*wide, {2, 1, 0});
+    ASSERT_TRUE(wide->addAttribute(Color, UByte, 4, 0));
+    wide->vertices[12 + 16 + 2] = 200;
+    mesh.addBatch(wide);
+    mesh.addBatch(new DrawBatch); // empty: no arrays, sizes 0
+    mesh.addBatch(positionBatch({7, 8, 9}));
+    ASSERT_TRUE(mesh.save(path.c_str()));
+
+    Mesh back;
+    ASSERT_TRUE(back.load(path.c_str()));
+    ASSERT_EQ(back.getBatchCount(), 4u);
+    for (uint32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        expectSameBatch(*mesh.getBatch(i), *back.getBatch(i));
+    }
+    std::remove(path.c_str());
+}
+
+TEST(ModelFile, LoadThenSaveGivesTheSameBytesBesideTheVersion)
+{
+    const std::string in = scratchPath(".in.kmdl"), out = scratchPath(".out.kmdl");
+    Mesh mesh;
+    mesh.addBatch(fullBatch());
+    mesh.addBatch(positionBatch({1, 2, 3}));
+    ASSERT_TRUE(mesh.save(in.c_str()));
+    Bytes original;
+    ASSERT_TRUE(readFile(in, original));
+    set32(original, 0, 7); // a version we do not know is still read
+    original.push_back(0xEE); // and so are bytes after the last batch, which are not kept
+    writeFile(in, original);
+
+    Mesh loaded;
+    ASSERT_TRUE(loaded.load(in.c_str()));
+    ASSERT_TRUE(loaded.save(out.c_str()));
+    Bytes saved;
+    ASSERT_TRUE(readFile(out, saved));
+    original.pop_back();
+    set32(original, 0, 1);
+    EXPECT_EQ(saved, original);
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+}
+
+TEST(ModelFile, LoadAppendsThroughCreateBatch)
+{
+    const std::string path = scratchPath(".kmdl");
+    Mesh source;
+    source.addBatch(fullBatch());
+    source.addBatch(positionBatch({1, 2, 3}));
+    ASSERT_TRUE(source.save(path.c_str()));
+
+    int destroyed = 0;
+    {
+        CountingMesh mesh(&destroyed);
+        mesh.addBatch(positionBatch({9, 9, 9}));
+        ASSERT_TRUE(mesh.load(path.c_str()));
+        ASSERT_TRUE(mesh.load(path.c_str()));
+        EXPECT_EQ(mesh.made, 4);
+        ASSERT_EQ(mesh.getBatchCount(), 5u);
+        EXPECT_EQ(vertexFloat(*mesh.getBatch(0), 0, 0), 9) << "batches held before stay first";
+        expectSameBatch(*mesh.getBatch(3), *source.getBatch(0));
+        expectSameBatch(*mesh.getBatch(4), *source.getBatch(1));
+    }
+    EXPECT_EQ(destroyed, 4);
+    std::remove(path.c_str());
+}
+
+TEST(ModelFile, MissingFileOrFolder)
+{
+    Mesh mesh;
+    EXPECT_FALSE(mesh.load("no_such_model.kmdl"));
+    EXPECT_FALSE(mesh.save("no_such_folder/x.kmdl"));
+}
+
+// A valid file of one full batch, to be broken by the cases below.
+Bytes validFile()
+{
+    const std::string path = "model_valid_template.kmdl." + std::string(
+        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Mesh mesh;
+    mesh.addBatch(fullBatch());
+    EXPECT_TRUE(mesh.save(path.c_str()));
+    Bytes file;
+    EXPECT_TRUE(readFile(path, file));
+    std::remove(path.c_str());
+    return file;
+}
+
+// Loading fails and leaves the mesh with the one batch it had.
+void expectRejected(const Bytes& file, const std::string& what)
+{
+    const std::string path = scratchPath(".kmdl");
+    writeFile(path, file);
+    int destroyed = 0;
+    CountingMesh mesh(&destroyed);
+    mesh.addBatch(positionBatch({1, 2, 3}));
+    EXPECT_FALSE(mesh.load(path.c_str())) << what;
+    EXPECT_EQ(mesh.getBatchCount(), 1u) << what;
+    EXPECT_EQ(destroyed, mesh.made) << what << ": every batch made was destroyed";
+    std::remove(path.c_str());
+}
+
+TEST(ModelFileRejects, EveryTruncation)
+{
+    const Bytes file = validFile();
+    for (size_t n = 0; n < file.size(); ++n)
+        expectRejected(Bytes(file.begin(), file.begin() + long(n)), "cut to " + std::to_string(n));
+}
+
+TEST(ModelFileRejects, LyingFields)
+{
+    // Offsets: batch count 4; record at 8: vertexCount 8, indexCount 12, vertexSize 16,
+    // indexSize 20, primitive 24, attribute count 28; attributes at 32 (normal at 52);
+    // vertices at 92; indexes at 220.
+    const struct {
+        const char* what;
+        std::function<void(Bytes&)> edit;
+    } cases[] = {
+        {"batch count beyond the file", [](Bytes& f) { set32(f, 4, 2); }},
+        {"batch count huge", [](Bytes& f) { set32(f, 4, 0xFFFFFFFF); }},
+        {"vertex count huge", [](Bytes& f) { set32(f, 8, 0x7FFFFFFF); }},
+        {"vertex count negative", [](Bytes& f) { set32(f, 8, 0xFFFFFFFF); }},
+        {"index count beyond the file", [](Bytes& f) { set32(f, 12, 7); }},
+        {"index count negative", [](Bytes& f) { set32(f, 12, 0x80000000); }},
+        {"vertex size huge", [](Bytes& f) { set32(f, 16, 0x40000000); }},
+        {"vertex size zero with vertices", [](Bytes& f) { set32(f, 16, 0); }},
+        {"index size 3", [](Bytes& f) { set32(f, 20, 3); }},
+        {"index size 0 on an indexed batch", [](Bytes& f) { set32(f, 20, 0); }},
+        {"attribute count huge", [](Bytes& f) { set32(f, 28, 0x0FFFFFFF); }},
+        {"attribute count beyond the file", [](Bytes& f) { set32(f, 28, 12); }},
+        {"attribute past the vertex", [](Bytes& f) { set32(f, 32 + 12, 24); }},
+        {"attribute offset negative", [](Bytes& f) { set32(f, 32 + 12, 0xFFFFFFFC); }},
+        {"component count huge", [](Bytes& f) { set32(f, 32 + 8, 0x40000001); }},
+        {"component count negative", [](Bytes& f) { set32(f, 32 + 8, 0xFFFFFFFF); }},
+        {"unknown component format", [](Bytes& f) { set32(f, 32 + 4, 2); }},
+        {"two-float normal drawn as three past the vertex",
+         [](Bytes& f) { set32(f, 52 + 8, 2), set32(f, 52 + 12, 24), set32(f, 72 + 12, 12); }},
+        {"index equal to the vertex count", [](Bytes& f) { f[220 + 10] = 4; }},
+        {"index far beyond", [](Bytes& f) { f[220 + 3] = 0xFF; }},
+    };
+    const Bytes file = validFile();
+    ASSERT_EQ(file.size(), 232u);
+    for (const auto& c : cases) {
+        Bytes broken = file;
+        c.edit(broken);
+        expectRejected(broken, c.what);
+    }
+}
+
+TEST(ModelFileRejects, SecondBatchBrokenLeavesNoFirstBatch)
+{
+    Bytes file = validFile();
+    set32(file, 4, 2);
+    const Bytes record(file.begin() + 8, file.end());
+    file.insert(file.end(), record.begin(), record.end() - 1); // the second one cut short
+    expectRejected(file, "second record short");
+}
+
+TEST(ModelFileRejects, ReadFromLeavesTheBatchAsItWas)
+{
+    Bytes file = validFile();
+    set32(file, 8 + 8, 0); // vertex size 0 with 4 vertices
+    const std::string path = scratchPath(".kmdl");
+    writeFile(path, file);
+    DrawBatch b;
+    positionBatch({1, 2, 3}, &b);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, 8, SEEK_SET);
+    EXPECT_FALSE(b.readFrom(f));
+    std::fclose(f);
+    EXPECT_EQ(b.vertexCount, 1);
+    EXPECT_EQ(b.vertexSize, 12);
+    EXPECT_EQ(b.attributes.count(), 1u);
+    EXPECT_EQ(vertexFloat(b, 0, 8), 3);
+    std::remove(path.c_str());
+}
+
+} // namespace
