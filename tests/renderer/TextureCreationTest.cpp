@@ -202,7 +202,9 @@ protected:
     {
         // File n is filled with the colour (n, 2n, 3n).
         for (int n = 0; n < 6; ++n) {
-            files.push_back("renderer_face" + std::to_string(n) + ".tga");
+            // Named after the test: ctest runs the cases of this fixture side by side.
+            files.push_back(std::string("renderer_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                            std::to_string(n) + ".tga");
             ImageData face;
             makeImage(face, 2, 2, PixelFormat::Rgb8, rgb(uint8_t(n), uint8_t(2 * n), uint8_t(3 * n), 4));
             ASSERT_TRUE(face.save(files.back().c_str(), true));
