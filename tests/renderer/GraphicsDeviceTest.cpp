@@ -399,6 +399,16 @@ TEST(GraphicsDeviceRenderTarget, SwitchingInAndOutOfATarget)
     expected.push_back("makeCurrent");
     EXPECT_EQ(device.take(), expected);
     EXPECT_EQ(device.currentRenderTarget, -1);
+
+    // From one target straight to another: the first is ended, the second made current.
+    const TextureID second = device.createRenderTarget(8, 8, false, true, 0);
+    device.setRenderTarget(target);
+    device.take();
+    EXPECT_TRUE(device.setRenderTarget(second));
+    const Log log = device.take();
+    EXPECT_EQ(Log(log.begin(), log.begin() + 3), Log({"activateTextureUnit 0", "applyTexture 0", "rt.endRendering"}));
+    EXPECT_EQ(log.back(), "rt.makeCurrent");
+    EXPECT_EQ(device.currentRenderTarget, second);
     device.releaseAll();
 }
 

@@ -277,6 +277,7 @@ TEST(ProceduralTextures, NormalizationCubeMapPointsAtEachTexel)
         EXPECT_EQ(r.image(face)->getFormat(), PixelFormat::Rgb8);
         EXPECT_EQ(r.image(face)->getMipLevelCount(), 2);
     }
+    EXPECT_EQ(device.createNormalizationCubeMap(0), -1);
     // Not colours: the x, y, z order holds whatever the device's channel order.
     RecordingDevice bgr(1, false);
     bgr.createNormalizationCubeMap(2);
