@@ -50,6 +50,9 @@ uint8_t fractionToByte(float f)
     return v >= 255.0f ? 255 : uint8_t(v);
 }
 
+// A size of 1 has its centre at 0 and no radius: the creators take every distance ratio
+// there as 0, so the one texel is the centre.
+
 // A zeroed block of size^dimensions texels of `bytes` each, or null when the size is not
 // positive or the block cannot be had.
 uint8_t* allocateCube(int32_t size, int dimensions, int bytes)
@@ -338,7 +341,7 @@ TextureID GraphicsDevice::createNormalizationVolume(int32_t size, int32_t flags)
                 const Vector3 v(float(k) - c, float(j) - c, float(i) - c);
                 const float d = squaredLength(v);
                 const float inverse = fastInverseSqrt(d);
-                const float f = c > 0.0f ? std::max(0.0f, 1.0f - d * inverse / c) : 0.0f;
+                const float f = std::max(0.0f, 1.0f - (c > 0.0f ? d * inverse / c : 0.0f));
                 const Vector3 n = v * (inverse * f);
                 p[0] = unitToByte(rgbOrder ? n.x : n.z);
                 p[1] = unitToByte(n.y);

@@ -417,6 +417,27 @@ TEST(VolumeTextures, ProceduralVolumesHoldTheirValues)
     device.releaseAll();
 }
 
+TEST(ProceduralTextures, SizeOneIsItsOwnCentre)
+{
+    // No radius to divide by: the single texel takes the centre's value.
+    RecordingDevice device;
+    EXPECT_EQ(allBytes(*device.textures[uint32_t(device.createFalloffTexture(1, 0))].image(0)), Bytes({255}));
+    const struct {
+        TextureID (GraphicsDevice::*create)(int32_t, int32_t);
+        Bytes voxel;
+    } cases[] = {
+        {&GraphicsDevice::createFalloffVolume, {255}},
+        {&GraphicsDevice::createDistanceVolume, {0}},
+        {&GraphicsDevice::createSphereChordVolume, {0}},
+        {&GraphicsDevice::createNormalizationVolume, {127, 127, 127, 255}},
+    };
+    for (const auto& c : cases) {
+        const VolumeImage* v = device.textures[uint32_t((device.*c.create)(1, 0))].volume();
+        EXPECT_EQ(Bytes(v->getPixels(), v->getPixels() + v->getBytesPerPixel()), c.voxel);
+    }
+    device.releaseAll();
+}
+
 TEST(VolumeTextures, NormalizationVolumeFollowsTheChannelOrder)
 {
     for (bool rgbOrder : {true, false}) {
