@@ -1,0 +1,56 @@
+#pragma once
+// The OpenGL implementation of the graphics device. All extension use follows the loader's
+// flags; the context of hdc/hglrc must be current whenever the device is used.
+#include "gl/Extensions.h"
+#include "renderer/GraphicsDevice.h"
+
+class GLGraphicsDevice : public GraphicsDevice {
+public:
+    // Reads the texture-unit count of the current context and puts the state cache in
+    // OpenGL's initial state.
+    GLGraphicsDevice(HDC hdc, HGLRC hglrc);
+    ~GLGraphicsDevice() override;
+
+    void createTextureObject(TextureRecord& record) override;
+    void deleteTextureObject(TextureRecord& record) override;
+    bool uploadTexture(TextureRecord& record) override;
+    void unbindAllTextures() override;
+    void createPixelShaderObject(PixelShaderRecord& record) override;
+    void deletePixelShaderObject(PixelShaderRecord& record) override;
+    void uploadPixelShader(PixelShaderRecord& record) override;
+    void createVertexShaderObject(VertexShaderRecord& record) override;
+    void deleteVertexShaderObject(VertexShaderRecord& record) override;
+    void uploadVertexShader(VertexShaderRecord& record) override;
+    bool makeCurrent() override;
+    void activateTextureUnit(int32_t unit) override;
+    void applyTexture(TextureID id) override;
+    void applyTextureEnv(TextureEnvMode colorMode, TextureEnvMode alphaMode) override;
+    void applyTexGen(TexGenMode mode) override;
+    void applyPixelShader(ShaderID id) override;
+    void applyVertexShader(ShaderID id) override;
+    void applyBlending(int32_t srcFactor, int32_t dstFactor, int32_t mode) override;
+    void setVSync(bool on) override;
+    void setAnisotropic(TextureID id, bool on) override;
+
+    HDC hdc;
+    HGLRC hglrc;
+
+private:
+    // Sets up one combine stage (colour or alpha) of the active unit for a mode.
+    void configureCombineStage(bool alpha, TextureEnvMode mode);
+    const PixelShaderRecord* findPixelShader(ShaderID id) const;
+
+    // What each unit's combine stages were last configured with. The plain modes (modulate,
+    // add, replace) leave the stages alone, so the current modes alone cannot tell whether
+    // a stage needs configuring when combining is switched on. OpenGL's initial combine
+    // stage computes the same as EnvModulate.
+    TextureEnvMode combineColor[MaxTextureUnits];
+    TextureEnvMode combineAlpha[MaxTextureUnits];
+};
+
+// OpenGL target of a texture type (0 for a value outside the three types).
+GLenum textureTarget(int32_t type);
+// OpenGL internal format of a PixelFormat value for 2D and cube textures (0: none).
+GLenum internalTextureFormat(int format);
+// Pixel-transfer format of a channel count (0 outside 1..4).
+GLenum transferFormat(int channels);

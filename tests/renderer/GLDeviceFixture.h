@@ -1,0 +1,74 @@
+#pragma once
+// A GLGraphicsDevice on a fresh real context, with helpers that read OpenGL state back.
+#include "renderer/GLGraphicsDevice.h"
+#include "support/GLTestContext.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GLDeviceTest : public GLContextTest {
+protected:
+    void SetUp() override
+    {
+        GLContextTest::SetUp();
+        device = std::make_unique<GLGraphicsDevice>(gl.dc, gl.context);
+    }
+    void TearDown() override
+    {
+        if (device)
+            device->releaseAll();
+        device.reset();
+        GLContextTest::TearDown();
+    }
+
+    static GLint integer(GLenum name)
+    {
+        GLint v = 0;
+        glGetIntegerv(name, &v);
+        return v;
+    }
+    static GLint texEnv(GLenum name)
+    {
+        GLint v = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, name, &v);
+        return v;
+    }
+    static GLint texParameter(GLenum target, GLenum name)
+    {
+        GLint v = 0;
+        glGetTexParameteriv(target, name, &v);
+        return v;
+    }
+    static GLint levelParameter(GLenum target, GLint level, GLenum name)
+    {
+        GLint v = 0;
+        glGetTexLevelParameteriv(target, level, name, &v);
+        return v;
+    }
+    // glActiveTextureARB without going through the device's cache.
+    static void selectUnit(int unit) { glActiveTextureARB(GL_TEXTURE0_ARB + unit); }
+
+    // A file in the temporary folder holding text; removed at the end of the test.
+    std::string tempFile(const char* name, const std::string& text)
+    {
+        char dir[MAX_PATH];
+        GetTempPathA(MAX_PATH, dir);
+        std::string path = std::string(dir) + name;
+        if (FILE* f = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+        tempFiles.push_back(path);
+        return path;
+    }
+    ~GLDeviceTest() override
+    {
+        for (const auto& p : tempFiles)
+            DeleteFileA(p.c_str());
+    }
+
+    std::unique_ptr<GLGraphicsDevice> device;
+    std::vector<std::string> tempFiles;
+};

@@ -1,0 +1,342 @@
+// The OpenGL device's apply operations, checked against the state OpenGL reports.
+#include "GLDeviceFixture.h"
+
+#include "image/ImageData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A small Rgb8 texture of one level (cube: six faces) made through the device.
+TextureID makeTexture(GraphicsDevice& device, TextureType type = Texture2D)
+{
+    auto face = [] {
+        auto* image = new ImageData();
+        auto* pixels = static_cast<uint8_t*>(std::calloc(4 * 4 * 3, 1));
+        image->attachPixels(pixels, 4, 4, PixelFormat::Rgb8, true, false);
+        return image;
+    };
+    TextureRecord record{};
+    record.type = type;
+    for (int i = 0; i < (type == TextureCube ? 6 : 1); ++i)
+        record.images[i] = face();
+    device.createTextureObject(record);
+    EXPECT_TRUE(device.uploadTexture(record));
+    return device.addTexture(record);
+}
+
+using GLDeviceState = GLDeviceTest;
+
+TEST_F(GLDeviceState, ConstructorTakesTheUnitCountAndOpenGLsInitialState)
+{
+    ASSERT_TRUE(GL_ARB_multitexture);
+    const GLint units = integer(GL_MAX_TEXTURE_UNITS_ARB);
+    EXPECT_EQ(device->textureUnitCount, units > 16 ? 16 : units);
+    EXPECT_TRUE(device->rgbOrder);
+    EXPECT_EQ(device->activeUnit, 0);
+    EXPECT_EQ(device->currentColorEnv[0], EnvModulate);
+    EXPECT_EQ(device->currentBlendMode, GL_FUNC_ADD);
+    EXPECT_EQ(texEnv(GL_TEXTURE_ENV_MODE), GL_MODULATE);
+}
+
+TEST_F(GLDeviceState, TextureBindingFollowsTheSelectionPerUnit)
+{
+    const TextureID a = makeTexture(*device), b = makeTexture(*device);
+    const TextureID cube = makeTexture(*device, TextureCube);
+    const GLuint nameA = device->findTexture(a)->name, nameB = device->findTexture(b)->name;
+    const GLuint nameCube = device->findTexture(cube)->name;
+
+    device->selectTexture(0, a);
+    device->selectTexture(1, cube);
+    device->apply();
+    EXPECT_EQ(device->activeUnit, device->textureUnitCount - 1);
+    EXPECT_EQ(integer(GL_ACTIVE_TEXTURE_ARB), GLint(GL_TEXTURE0_ARB + device->textureUnitCount - 1));
+    selectUnit(0);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_CUBE_MAP_ARB));
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(nameA));
+    selectUnit(1);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_CUBE_MAP_ARB));
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_CUBE_MAP_ARB), GLint(nameCube));
+    selectUnit(device->activeUnit);
+
+    // 2D to cube swaps the enabled target; 2D to 2D only rebinds.
+    device->selectTexture(0, cube);
+    device->selectTexture(1, b);
+    device->apply();
+    selectUnit(0);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_CUBE_MAP_ARB));
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_CUBE_MAP_ARB), GLint(nameCube));
+    selectUnit(1);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_CUBE_MAP_ARB));
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(nameB));
+    selectUnit(device->activeUnit);
+
+    // Nothing selected: every target off.
+    device->apply();
+    for (int u = 0; u < 2; ++u) {
+        selectUnit(u);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << u;
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_CUBE_MAP_ARB)) << u;
+    }
+    selectUnit(device->activeUnit);
+
+    device->unbindAllTextures();
+    for (int u = 0; u < device->textureUnitCount; ++u) {
+        selectUnit(u);
+        EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0) << u;
+        EXPECT_EQ(integer(GL_TEXTURE_BINDING_CUBE_MAP_ARB), 0) << u;
+        EXPECT_EQ(integer(GL_TEXTURE_BINDING_3D), 0) << u;
+    }
+    selectUnit(device->activeUnit);
+    EXPECT_EQ(takeGLError(), GLenum(GL_NO_ERROR));
+}
+
+// The combine state one stage of a unit should hold.
+struct Stage {
+    GLint function;  // 0: the stage is left as OpenGL starts it
+    GLint sources[3];
+    GLint operands[3];
+};
+
+struct EnvCase {
+    const char* what;
+    TextureEnvMode color, alpha;
+    GLint envMode;
+    Stage colorStage, alphaStage;
+};
+
+// OpenGL's initial combine stages (source 2 is the constant colour).
+const Stage untouchedColor{0, {GL_TEXTURE, GL_PREVIOUS_ARB, GL_CONSTANT_ARB},
+                           {GL_SRC_COLOR, GL_SRC_COLOR, GL_SRC_ALPHA}};
+const Stage untouchedAlpha{0, {GL_TEXTURE, GL_PREVIOUS_ARB, GL_CONSTANT_ARB},
+                           {GL_SRC_ALPHA, GL_SRC_ALPHA, GL_SRC_ALPHA}};
+
+class GLTextureEnv : public GLDeviceTest, public ::testing::WithParamInterface<EnvCase> {};
+
+GLint texEnv(GLenum name)
+{
+    GLint v = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, name, &v);
+    return v;
+}
+
+void expectStage(const Stage& stage, bool alpha)
+{
+    const GLint function = texEnv(alpha ? GL_COMBINE_ALPHA_ARB : GL_COMBINE_RGB_ARB);
+    EXPECT_EQ(function, stage.function ? stage.function : GL_MODULATE) << (alpha ? "alpha" : "colour");
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(texEnv((alpha ? GL_SOURCE0_ALPHA_ARB : GL_SOURCE0_RGB_ARB) + n), stage.sources[n])
+            << (alpha ? "alpha" : "colour") << " source " << n;
+        EXPECT_EQ(texEnv((alpha ? GL_OPERAND0_ALPHA_ARB : GL_OPERAND0_RGB_ARB) + n), stage.operands[n])
+            << (alpha ? "alpha" : "colour") << " operand " << n;
+    }
+}
+
+TEST_P(GLTextureEnv, FromTheInitialStateSetsExactlyTheModesStages)
+{
+    const EnvCase& c = GetParam();
+    device->applyTextureEnv(c.color, c.alpha);
+    EXPECT_EQ(texEnv(GL_TEXTURE_ENV_MODE), c.envMode);
+    expectStage(c.colorStage, false);
+    expectStage(c.alphaStage, true);
+    EXPECT_EQ(device->currentColorEnv[0], c.color);
+    EXPECT_EQ(device->currentAlphaEnv[0], c.alpha);
+    EXPECT_EQ(takeGLError(), GLenum(GL_NO_ERROR));
+}
+
+constexpr GLint C = GL_SRC_COLOR, A = GL_SRC_ALPHA, T = GL_TEXTURE, P = GL_PREVIOUS_ARB,
+                Q = GL_PRIMARY_COLOR_ARB, K = GL_CONSTANT_ARB;
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GLTextureEnv,
+    ::testing::Values(
+        EnvCase{"Modulate", EnvModulate, EnvModulate, GL_MODULATE, untouchedColor, untouchedAlpha},
+        EnvCase{"Add", EnvAdd, EnvAdd, GL_ADD, untouchedColor, untouchedAlpha},
+        EnvCase{"ReplaceTexture", EnvReplaceTexture, EnvReplaceTexture, GL_REPLACE, untouchedColor,
+                untouchedAlpha},
+        EnvCase{"None", EnvNone, EnvNone, GL_COMBINE_ARB, untouchedColor, untouchedAlpha},
+        EnvCase{"Dot3ColourOnly", EnvDot3, EnvModulate, GL_COMBINE_ARB,
+                {GL_DOT3_RGBA_ARB, {P, T, K}, {C, C, A}}, untouchedAlpha},
+        EnvCase{"Dot3BothStages", EnvDot3, EnvDot3, GL_COMBINE_ARB,
+                {GL_DOT3_RGBA_ARB, {P, T, K}, {C, C, A}}, untouchedAlpha},
+        EnvCase{"Dot3NextUnit", EnvDot3NextUnit, EnvDot3NextUnit, GL_COMBINE_ARB,
+                {GL_DOT3_RGBA_ARB, {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB, K}, {C, C, A}}, untouchedAlpha},
+        EnvCase{"AddColourModulateAlpha", EnvAdd, EnvModulate, GL_COMBINE_ARB,
+                {GL_ADD, {P, T, K}, {C, C, A}}, untouchedAlpha},
+        EnvCase{"ModulateColourAddAlpha", EnvModulate, EnvAdd, GL_COMBINE_ARB, untouchedColor,
+                {GL_ADD, {P, T, K}, {A, A, A}}},
+        EnvCase{"ReplacePrevious", EnvReplacePrevious, EnvReplacePrevious, GL_COMBINE_ARB,
+                {GL_REPLACE, {P, P, K}, {C, C, A}}, {GL_REPLACE, {P, P, K}, {A, A, A}}},
+        EnvCase{"ReplaceTextureColourOnly", EnvReplaceTexture, EnvReplacePrevious, GL_COMBINE_ARB,
+                {GL_REPLACE, {T, P, K}, {C, C, A}}, {GL_REPLACE, {P, P, K}, {A, A, A}}},
+        EnvCase{"BlendByPrimary", EnvBlendByPrimary, EnvBlendByPrimary, GL_COMBINE_ARB,
+                {GL_INTERPOLATE_ARB, {T, P, Q}, {C, C, C}}, {GL_INTERPOLATE_ARB, {T, P, Q}, {A, A, A}}},
+        EnvCase{"BlendByTexture", EnvBlendByTexture, EnvBlendByTexture, GL_COMBINE_ARB,
+                {GL_INTERPOLATE_ARB, {Q, P, T}, {C, C, C}}, {GL_INTERPOLATE_ARB, {Q, P, T}, {A, A, A}}},
+        EnvCase{"BlendByTextureAlpha", EnvBlendByTextureAlpha, EnvBlendByTextureAlpha, GL_COMBINE_ARB,
+                {GL_INTERPOLATE_ARB, {P, T, T}, {C, C, A}}, {GL_INTERPOLATE_ARB, {P, T, T}, {A, A, A}}}),
+    [](const ::testing::TestParamInfo<EnvCase>& info) { return std::string(info.param.what); });
+
+using GLDeviceEnv = GLDeviceTest;
+
+TEST_F(GLDeviceEnv, SwitchingFromAPlainModeConfiguresTheStageThatPlainModeNeverSet)
+{
+    // Plain GL_ADD leaves the combine stages alone; combining the same colour mode with a
+    // different alpha mode must still put the colour stage on addition.
+    device->applyTextureEnv(EnvAdd, EnvAdd);
+    device->applyTextureEnv(EnvAdd, EnvReplacePrevious);
+    EXPECT_EQ(texEnv(GL_TEXTURE_ENV_MODE), GL_COMBINE_ARB);
+    EXPECT_EQ(texEnv(GL_COMBINE_RGB_ARB), GL_ADD);
+    EXPECT_EQ(texEnv(GL_SOURCE0_RGB_ARB), GL_PREVIOUS_ARB);
+    EXPECT_EQ(texEnv(GL_COMBINE_ALPHA_ARB), GL_REPLACE);
+
+    // Back to plain modulation, then the same stages again: nothing needs resetting.
+    device->applyTextureEnv(EnvModulate, EnvModulate);
+    EXPECT_EQ(texEnv(GL_TEXTURE_ENV_MODE), GL_MODULATE);
+    device->applyTextureEnv(EnvAdd, EnvReplacePrevious);
+    EXPECT_EQ(texEnv(GL_TEXTURE_ENV_MODE), GL_COMBINE_ARB);
+    EXPECT_EQ(texEnv(GL_COMBINE_RGB_ARB), GL_ADD);
+}
+
+TEST_F(GLDeviceEnv, DotProductOnLaterUnitsReadsThatUnitAndTheNext)
+{
+    device->activateTextureUnit(2);
+    device->applyTextureEnv(EnvDot3NextUnit, EnvModulate);
+    EXPECT_EQ(texEnv(GL_SOURCE0_RGB_ARB), GLint(GL_TEXTURE2_ARB));
+    EXPECT_EQ(texEnv(GL_SOURCE1_RGB_ARB), GLint(GL_TEXTURE3_ARB));
+    selectUnit(0);
+    EXPECT_EQ(texEnv(GL_TEXTURE_ENV_MODE), GL_MODULATE);
+}
+
+TEST_F(GLDeviceEnv, SelectedPixelShaderLeavesTheCombineStateAlone)
+{
+    ASSERT_TRUE(GL_ARB_fragment_program);
+    const ShaderID shader = device->loadPixelShader(FragmentProgramType, nullptr);
+    device->setTextureEnv(EnvReplaceTexture);
+    device->setPixelShader(shader);
+    device->apply();
+    selectUnit(0);
+    EXPECT_EQ(texEnv(GL_TEXTURE_ENV_MODE), GL_MODULATE);
+    EXPECT_EQ(device->currentColorEnv[0], EnvModulate);
+    EXPECT_TRUE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB));
+}
+
+TEST_F(GLDeviceState, TexGenEnablesAndModes)
+{
+    const GLenum coordinates[4] = {GL_S, GL_T, GL_R, GL_Q};
+    const GLenum enables[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
+    for (TexGenMode mode : {TexGenObjectLinear, TexGenEyeLinear, TexGenNone}) {
+        device->applyTexGen(mode);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(glIsEnabled(enables[i]) != 0, mode != TexGenNone) << mode << " " << i;
+            if (mode != TexGenNone) {
+                GLint m = 0;
+                glGetTexGeniv(coordinates[i], GL_TEXTURE_GEN_MODE, &m);
+                EXPECT_EQ(m, mode == TexGenObjectLinear ? GL_OBJECT_LINEAR : GL_EYE_LINEAR) << i;
+            }
+        }
+    }
+    // Through apply, on unit 1 only.
+    device->selectTexGen(1, TexGenEyeLinear);
+    device->apply();
+    selectUnit(1);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_GEN_S));
+    selectUnit(0);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
+    EXPECT_EQ(takeGLError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(GLDeviceState, BlendingEnableFactorsAndEquation)
+{
+    device->setBlending(BlendSrcAlpha, BlendInvSrcAlpha, BlendModeAdd);
+    device->apply();
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(integer(GL_BLEND_SRC), GL_SRC_ALPHA);
+    EXPECT_EQ(integer(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(integer(GL_BLEND_EQUATION_EXT), GL_FUNC_ADD);
+
+    device->setBlending(BlendOne, BlendOne, BlendModeReverseSubtract);
+    device->apply();
+    EXPECT_EQ(integer(GL_BLEND_SRC), GL_ONE);
+    EXPECT_EQ(integer(GL_BLEND_DST), GL_ONE);
+    EXPECT_EQ(integer(GL_BLEND_EQUATION_EXT), GL_FUNC_REVERSE_SUBTRACT);
+
+    device->apply();
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(device->blendingOn);
+
+    // Locked off: a selection does not turn it on again until unlocked.
+    device->setBlending(BlendOne, BlendOne, BlendModeAdd);
+    device->apply();
+    ASSERT_TRUE(glIsEnabled(GL_BLEND));
+    device->lockState(StateBlending);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    device->setBlending(BlendOne, BlendOne, BlendModeAdd);
+    device->apply();
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    device->unlockState(StateBlending);
+    device->setBlending(BlendOne, BlendOne, BlendModeAdd);
+    device->apply();
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(takeGLError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(GLDeviceState, BlendModeChangeWithoutTheEquationEntryPointIsSkipped)
+{
+    const auto saved = glBlendEquationEXT;
+    glBlendEquationEXT = nullptr;
+    device->setBlending(BlendOne, BlendOne, BlendModeSubtract);
+    device->apply();
+    glBlendEquationEXT = saved;
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(integer(GL_BLEND_EQUATION_EXT), GL_FUNC_ADD);
+    EXPECT_EQ(device->currentBlendMode, BlendModeAdd);
+}
+
+TEST_F(GLDeviceState, VSyncSetsTheSwapInterval)
+{
+    ASSERT_TRUE(WGL_EXT_swap_control);
+    auto getInterval = reinterpret_cast<PFNWGLGETSWAPINTERVALEXTPROC>(
+        reinterpret_cast<void*>(wglGetProcAddress("wglGetSwapIntervalEXT")));
+    ASSERT_NE(getInterval, nullptr);
+    device->setVSync(false);
+    EXPECT_EQ(getInterval(), 0);
+    device->setVSync(true);
+    EXPECT_EQ(getInterval(), 1);
+
+    // Without the extension nothing is called.
+    WGL_EXT_swap_control = false;
+    device->setVSync(false);
+    WGL_EXT_swap_control = true;
+    EXPECT_EQ(getInterval(), 1);
+}
+
+TEST_F(GLDeviceState, AnisotropyOnlyForTwoDimensionalTextures)
+{
+    ASSERT_TRUE(GL_EXT_texture_filter_anisotropic);
+    GLfloat maximum = 0;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maximum);
+    device->setAnisotropicDefault(true);
+    const TextureID flat = makeTexture(*device);
+    EXPECT_EQ(device->currentTextures[device->activeUnit], flat);
+    GLfloat value = 0;
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &value);
+    EXPECT_EQ(value, maximum);
+    device->setAnisotropic(flat, false);
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &value);
+    EXPECT_EQ(value, 1.0f);
+
+    const TextureID cube = makeTexture(*device, TextureCube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP_ARB, device->findTexture(cube)->name);
+    glGetTexParameterfv(GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_MAX_ANISOTROPY_EXT, &value);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_NE(device->currentTextures[device->activeUnit], cube);
+}
+
+}  // namespace
