@@ -178,6 +178,35 @@ void boxFilter8(const uint8_t* src, uint8_t* dst, int w, int h, int channels)
     }
 }
 
+// boxFilter8 for 4-byte pixels in a source at least 2 x 2, the case every 8-bit colour
+// chain spends its time in. Two pixels side by side are one little-endian word; its even
+// and odd bytes are spread into 16-bit lanes, where four values and the rounding 2 fit.
+void boxFilter8x4(const uint8_t* src, uint8_t* dst, int w, int h)
+{
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are read as little-endian words");
+    constexpr uint64_t evenBytes = 0x00FF00FF00FF00FFull;
+    constexpr uint64_t rounding = 0x0000000000020002ull;
+    const int dw = w / 2, dh = h / 2;
+    const size_t row = size_t(w) * 4;
+    for (int y = 0; y < dh; ++y) {
+        const uint8_t* r0 = src + size_t(2 * y) * row;
+        const uint8_t* r1 = r0 + row;
+        for (int x = 0; x < dw; ++x, r0 += 8, r1 += 8, dst += 4) {
+            uint64_t p, q;
+            std::memcpy(&p, r0, 8);
+            std::memcpy(&q, r1, 8);
+            // Lanes R, B of the left pixel, then of the right one; G, A likewise.
+            const uint64_t rb = (p & evenBytes) + (q & evenBytes);
+            const uint64_t ga = ((p >> 8) & evenBytes) + ((q >> 8) & evenBytes);
+            // Left plus right in the low two lanes, rounded, / 4.
+            const uint64_t sumRb = ((rb + (rb >> 32) + rounding) >> 2) & evenBytes;
+            const uint64_t sumGa = ((ga + (ga >> 32) + rounding) >> 2) & evenBytes;
+            const uint32_t out = uint32_t(sumRb | sumGa << 8);
+            std::memcpy(dst, &out, 4);
+        }
+    }
+}
+
 void boxFilterFloat(const uint8_t* src, uint8_t* dst, int w, int h, int channels)
 {
     const int dw = std::max(1, w / 2), dh = std::max(1, h / 2);
@@ -264,6 +293,8 @@ bool ImageData::buildMipChain()
             boxFilter565(src, dst, w, h);
         else if (isFloatFormat(format))
             boxFilterFloat(src, dst, w, h, formatChannelCount(format));
+        else if (bpp == 4 && w > 1 && h > 1)
+            boxFilter8x4(src, dst, w, h);
         else
             boxFilter8(src, dst, w, h, bpp);
         if (w > 1)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -249,6 +250,37 @@ TEST(MipChain, CompressedImagesAreRefused)
     EXPECT_FALSE(image.buildMipChain());
     EXPECT_EQ(image.getMipLevelCount(), 1);
     EXPECT_EQ(allBytes(image), Bytes(8, 0x5A));
+}
+
+TEST(MipChain, FourBytePixelsMatchAPlainBoxFilterAtEverySize)
+{
+    // Random bytes reach every carry of the rounding; odd, thin and square sizes reach the
+    // 2 x 2 loop for four-byte pixels as well as the one for 1-wide and 1-high levels.
+    const int sizes[][2] = {{2, 2}, {8, 8}, {64, 16}, {5, 7}, {7, 5}, {2, 9}, {9, 2}, {1, 6}, {6, 1}, {33, 3}};
+    for (const auto& size : sizes) {
+        const int w = size[0], h = size[1];
+        ImageData image;
+        makeImage(image, w, h, PixelFormat::Rgba8, pattern(size_t(w) * h * 4, unsigned(w * 100 + h)));
+        Bytes expected = levelBytes(image, 0);
+        ASSERT_TRUE(image.buildMipChain());
+        int lw = w, lh = h;
+        for (int level = 1; level < image.getMipLevelCount(); ++level) {
+            const Bytes source = expected;
+            const int nw = std::max(1, lw / 2), nh = std::max(1, lh / 2);
+            expected.assign(size_t(nw) * nh * 4, 0);
+            for (int y = 0; y < nh; ++y)
+                for (int x = 0; x < nw; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        const int x1 = std::min(2 * x + 1, lw - 1), y1 = std::min(2 * y + 1, lh - 1);
+                        auto at = [&](int px, int py) { return int(source[(size_t(py) * lw + px) * 4 + c]); };
+                        expected[(size_t(y) * nw + x) * 4 + c] =
+                            uint8_t((at(2 * x, 2 * y) + at(x1, 2 * y) + at(2 * x, y1) + at(x1, y1) + 2) >> 2);
+                    }
+            lw = nw;
+            lh = nh;
+            EXPECT_EQ(levelBytes(image, level), expected) << w << " x " << h << " level " << level;
+        }
+    }
 }
 
 } // namespace
