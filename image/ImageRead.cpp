@@ -62,6 +62,36 @@ inline void putRgb(uint8_t* out, uint8_t r, uint8_t g, uint8_t b, bool rgbOrder)
     out[2] = rgbOrder ? b : r;
 }
 
+// Copies `count` stored B, G, R pixels to R, G, B. Eight pixels (three words) per step:
+// every output byte is the input byte two places later, the same one, or two places
+// earlier, which for a little-endian word is a shift by 16 bits either way. The tail goes
+// pixel by pixel.
+void copySwapRedBlue24(const uint8_t* s, uint8_t* d, size_t count)
+{
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are read as little-endian");
+    // Bytes 0, 3, 6 / 1, 4, 7 / 2, 5 of a word.
+    constexpr uint64_t b036 = 0x00FF0000FF0000FFull, b147 = 0xFF0000FF0000FF00ull, b25 = 0x0000FF0000FF0000ull;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8, s += 24, d += 24) {
+        uint64_t a, b, c;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + 8, 8);
+        std::memcpy(&c, s + 16, 8);
+        // The 24 bytes moved two places down (later bytes into earlier) and two places up.
+        const uint64_t downA = a >> 16 | b << 48, downB = b >> 16 | c << 48, downC = c >> 16;
+        const uint64_t upA = a << 16, upB = b << 16 | a >> 48, upC = c << 16 | b >> 48;
+        // Byte 8 starts word b two bytes into a pixel, byte 16 starts c one byte in.
+        const uint64_t outA = (downA & b036) | (a & b147) | (upA & b25);
+        const uint64_t outB = (downB & b147) | (b & b25) | (upB & b036);
+        const uint64_t outC = (downC & b25) | (c & b036) | (upC & b147);
+        std::memcpy(d, &outA, 8);
+        std::memcpy(d + 8, &outB, 8);
+        std::memcpy(d + 16, &outC, 8);
+    }
+    for (; i < count; ++i, s += 3, d += 3)
+        putRgb(d, s[2], s[1], s[0], true);
+}
+
 } // namespace
 
 bool ImageData::load(const char* path, bool rgbOrder, int mipMode)
@@ -258,9 +288,18 @@ bool ImageData::readTga(const uint8_t* data, size_t size, bool rgbOrder, bool wa
         return false;
     }
     const int outBpp = formatBytesPerPixel(f);
+    // `src` holds all w x ht pixels (checked above): whole rows are read without more checks.
     for (int y = 0; y < ht; ++y) {
         const uint8_t* s = src + size_t(ht - 1 - y) * w * bpp;
         uint8_t* d = pixels + size_t(y) * w * outBpp;
+        // 24-bit rows, the common case, are a copy and at most a swap of red and blue.
+        if (depth == 24) {
+            if (rgbOrder)
+                copySwapRedBlue24(s, d, size_t(w));
+            else
+                std::memcpy(d, s, size_t(w) * 3);
+            continue;
+        }
         for (int x = 0; x < w; ++x, s += bpp, d += outBpp) {
             switch (depth) {
             case 8: {

@@ -172,6 +172,37 @@ TEST(TgaReader, RunLengthPackets)
     EXPECT_EQ(allBytes(image), Bytes(6, 7));
 }
 
+TEST(TgaReader, TrueColourRowsOfEveryLengthInBothOrders)
+{
+    // 24-bit rows go several pixels at a time with the rest one by one: lengths around
+    // those steps, each pixel checked against the file.
+    for (int depth : {24, 32}) {
+        const size_t bpp = size_t(depth) / 8;
+        for (int w : {1, 2, 7, 8, 9, 15, 16, 17, 23, 24, 25, 61}) {
+            const int h = 3;
+            const Bytes data = pattern(size_t(w) * h * bpp, unsigned(w));
+            const Bytes file = tgaHeader(2, w, h, depth) + data;
+            for (bool rgbOrder : {true, false}) {
+                ImageData image;
+                ASSERT_TRUE(image.loadFromMemory(file.data(), file.size(), "x.tga", rgbOrder, Single));
+                Bytes expected;
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x) {
+                        const uint8_t* p = &data[(size_t(h - 1 - y) * w + x) * bpp];
+                        expected.insert(expected.end(), {rgbOrder ? p[2] : p[0], p[1], rgbOrder ? p[0] : p[2]});
+                        if (depth == 32)
+                            expected.push_back(p[3]);
+                    }
+                }
+                EXPECT_EQ(allBytes(image), expected) << depth << " bits, " << w << " wide, rgbOrder " << rgbOrder;
+            }
+            // One byte short is refused, whatever the length.
+            ImageData image;
+            EXPECT_FALSE(image.loadFromMemory(file.data(), file.size() - 1, "x.tga", true, Single)) << w;
+        }
+    }
+}
+
 TEST(BmpReader, RowsArePaddedInTheFileNotInTheImage)
 {
     // 3 x 2, 24-bit: 9 bytes per row plus 3 of padding.
