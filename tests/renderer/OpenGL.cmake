@@ -5,5 +5,5 @@ target_include_directories(gl_render_target_probe PRIVATE ${PROJECT_SOURCE_DIR} 
 ld_warnings(gl_render_target_probe)
 
 ld_test(renderer_gl_tests
-  SOURCES GLGraphicsDeviceTest.cpp
+  SOURCES GLGraphicsDeviceTest.cpp GLTextureTest.cpp
   LIBS renderer_gl)
