@@ -54,16 +54,31 @@ int main(int argc, char** argv)
             return fail("createRenderTarget");
         std::printf("created %d\n", target);
         std::fflush(stdout);
-        if (cube && !device.setRenderTargetFace(target, 0))
-            return fail("setRenderTargetFace");
-        if (!device.setRenderTarget(target))
+        // Every face of a cube target gets the colour: sampling needs a complete cube.
+        for (int face = 0; face < (cube ? 6 : 1); ++face) {
+            if (cube && !device.setRenderTargetFace(target, face))
+                return fail("setRenderTargetFace");
+            if (!device.setRenderTarget(target))
+                return fail("setRenderTarget");
+            std::printf("drawing into face %d\n", face);
+            std::fflush(stdout);
+            glViewport(0, 0, 32, 32);
+            glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glFinish();
+            std::printf("cleared\n");
+            std::fflush(stdout);
+            if (cube) {
+                // Binding takes the face's pixels; then draw the next one.
+                if (!device.setRenderTarget(-1))
+                    return fail("back to the window");
+                device.setTexture(target);
+                device.apply();
+                device.apply();
+            }
+        }
+        if (cube && !device.setRenderTarget(target))
             return fail("setRenderTarget");
-        glViewport(0, 0, 32, 32);
-        glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glFinish();
-        std::printf("cleared\n");
-        std::fflush(stdout);
         const bool lost = static_cast<GLRenderTarget*>(device.findTexture(target)->renderTarget())->isLost();
         if (!device.setRenderTarget(-1))
             return fail("back to the window");

@@ -5,5 +5,8 @@ target_include_directories(gl_render_target_probe PRIVATE ${PROJECT_SOURCE_DIR} 
 ld_warnings(gl_render_target_probe)
 
 ld_test(renderer_gl_tests
-  SOURCES GLGraphicsDeviceTest.cpp GLTextureTest.cpp
+  SOURCES GLGraphicsDeviceTest.cpp GLTextureTest.cpp GLShaderTest.cpp
   LIBS renderer_gl)
+
+ld_test(renderer_gl_target_tests SOURCES GLRenderTargetTest.cpp LIBS renderer_gl)
+add_dependencies(renderer_gl_target_tests gl_render_target_probe)
