@@ -5,85 +5,164 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-void expand565(unsigned c, int* rgb)
+// Texels are handled as little-endian words: red in the low byte, alpha in the high one.
+inline uint32_t texelWord(unsigned r, unsigned g, unsigned b, uint32_t alpha)
 {
-    rgb[0] = int((c >> 11) & 31) << 3;
-    rgb[1] = int((c >> 5) & 63) << 2;
-    rgb[2] = int(c & 31) << 3;
+    return r | (g << 8) | (b << 16) | alpha;
 }
 
-} // namespace
-
-void decodeBlockLevel(uint8_t* output, const uint8_t* blocks, int width, int height, int channels,
-                      PixelFormat format)
+// The four colours of a colour block. DXT3 and DXT5 colour blocks are always four-colour;
+// only DXT1 has the three-colour mode with black (or transparent) for index 3. `opaque` is
+// the alpha of every other entry: 255 for DXT1, 0 where an alpha part is ORed in later.
+inline void colourTable(const uint8_t* colour, bool hasThreeColourMode, uint32_t opaque, uint32_t* table)
 {
+    const unsigned c0 = ByteReader::le16(colour), c1 = ByteReader::le16(colour + 2);
+    const unsigned r0 = ((c0 >> 11) & 31) << 3, g0 = ((c0 >> 5) & 63) << 2, b0 = (c0 & 31) << 3;
+    const unsigned r1 = ((c1 >> 11) & 31) << 3, g1 = ((c1 >> 5) & 63) << 2, b1 = (c1 & 31) << 3;
+    table[0] = texelWord(r0, g0, b0, opaque);
+    table[1] = texelWord(r1, g1, b1, opaque);
+    const uint32_t third = texelWord((2 * r0 + r1 + 1) / 3, (2 * g0 + g1 + 1) / 3, (2 * b0 + b1 + 1) / 3, opaque);
+    const uint32_t twoThirds = texelWord((r0 + 2 * r1 + 1) / 3, (g0 + 2 * g1 + 1) / 3, (b0 + 2 * b1 + 1) / 3, opaque);
+    const uint32_t half = texelWord((r0 + r1 + 1) >> 1, (g0 + g1 + 1) >> 1, (b0 + b1 + 1) >> 1, opaque);
+    const bool fourColour = c0 > c1 || !hasThreeColourMode;
+    table[2] = fourColour ? third : half;
+    table[3] = fourColour ? twoThirds : 0;
+}
+
+// x / 7 for x < 2048 (alpha sums reach 7 * 255) in a multiply and a shift: the compiler,
+// not knowing the range, needs a longer sequence for a general 32-bit x.
+inline unsigned divideBy7(unsigned x) { return (x * 2341) >> 14; }
+
+// The eight DXT5 alpha codes, already shifted into the alpha byte.
+inline void alphaTable(unsigned a0, unsigned a1, uint32_t* table)
+{
+    const bool eightCodes = a0 > a1;
+    table[0] = a0 << 24;
+    table[1] = a1 << 24;
+    for (unsigned k = 2; k < 6; ++k) {
+        const unsigned sevenths = divideBy7((8 - k) * a0 + (k - 1) * a1);
+        const unsigned fifths = ((6 - k) * a0 + (k - 1) * a1) / 5;
+        table[k] = (eightCodes ? sevenths : fifths) << 24;
+    }
+    // Six-code blocks end in 0 and 255.
+    table[6] = (eightCodes ? divideBy7(2 * a0 + 5 * a1) : 0u) << 24;
+    table[7] = (eightCodes ? divideBy7(a0 + 6 * a1) : 255u) << 24;
+}
+
+// The texels of one block as texel words, looked up from its tables by index.
+template <PixelFormat F>
+class BlockTexels {
+public:
+    explicit BlockTexels(const uint8_t* block)
+    {
+        const uint8_t* colour = F == PixelFormat::Dxt1 ? block : block + 8;
+        colourTable(colour, F == PixelFormat::Dxt1, F == PixelFormat::Dxt1 ? 0xFF000000u : 0u, colours);
+        // Two bits per texel, texel 0 in the lowest bits.
+        indexes = ByteReader::le32(colour + 4);
+        if (F == PixelFormat::Dxt3) {
+            // Four bits of alpha per texel, the upper nibble of the alpha byte.
+            alphaBits = uint64_t(ByteReader::le32(block)) | uint64_t(ByteReader::le32(block + 4)) << 32;
+        } else if (F == PixelFormat::Dxt5) {
+            alphaTable(block[0], block[1], alphas);
+            // Three bits of alpha code per texel in a 48-bit word.
+            alphaBits = uint64_t(ByteReader::le16(block + 2)) | uint64_t(ByteReader::le32(block + 4)) << 16;
+        }
+    }
+
+    // Texel i of the block, row-major.
+    uint32_t operator[](int i) const
+    {
+        const uint32_t c = colours[(indexes >> (2 * i)) & 3];
+        if (F == PixelFormat::Dxt3)
+            return c | uint32_t((alphaBits >> (4 * i)) & 15) << 28;
+        if (F == PixelFormat::Dxt5)
+            return c | alphas[(alphaBits >> (3 * i)) & 7];
+        return c;
+    }
+
+private:
+    uint32_t colours[4];
+    uint32_t alphas[8];
+    uint32_t indexes;
+    uint64_t alphaBits = 0;
+};
+
+// Four texel words as 12 bytes R, G, B.
+inline void storeRgbRow(uint8_t* out, uint32_t t0, uint32_t t1, uint32_t t2, uint32_t t3)
+{
+    const uint64_t low = uint64_t(t0 & 0xFFFFFF) | uint64_t(t1 & 0xFFFFFF) << 24 | uint64_t(t2) << 48;
+    const uint32_t high = ((t2 >> 16) & 0xFF) | t3 << 8;
+    std::memcpy(out, &low, 8);
+    std::memcpy(out + 8, &high, 4);
+}
+
+template <PixelFormat F, int Channels>
+void decodeLevel(uint8_t* output, const uint8_t* blocks, int width, int height)
+{
+    constexpr size_t blockBytes = F == PixelFormat::Dxt1 ? 8 : 16;
     const int blocksWide = (width + 3) / 4, blocksHigh = (height + 3) / 4;
-    const size_t blockBytes = size_t(formatBytesPerBlock(format));
+    const size_t rowBytes = size_t(width) * Channels;
     for (int by = 0; by < blocksHigh; ++by) {
-        for (int bx = 0; bx < blocksWide; ++bx) {
-            const uint8_t* block = blocks + (size_t(by) * blocksWide + bx) * blockBytes;
-            const uint8_t* colour = format == PixelFormat::Dxt1 ? block : block + 8;
-            const unsigned c0 = ByteReader::le16(colour), c1 = ByteReader::le16(colour + 2);
-            // DXT3 and DXT5 colour blocks are always four-colour; only DXT1 has the
-            // three-colour mode with black (or transparent) for index 3.
-            const bool fourColour = c0 > c1 || format != PixelFormat::Dxt1;
-            int palette[4][3];
-            expand565(c0, palette[0]);
-            expand565(c1, palette[1]);
-            for (int i = 0; i < 3; ++i) {
-                const int a = palette[0][i], b = palette[1][i];
-                if (fourColour) {
-                    palette[2][i] = (2 * a + b + 1) / 3;
-                    palette[3][i] = (a + 2 * b + 1) / 3;
-                } else {
-                    palette[2][i] = (a + b + 1) >> 1;
-                    palette[3][i] = 0;
+        const int rows = std::min(4, height - by * 4);
+        for (int bx = 0; bx < blocksWide; ++bx, blocks += blockBytes) {
+            const BlockTexels<F> texel(blocks);
+            uint8_t* out = output + size_t(by) * 4 * rowBytes + size_t(bx) * 4 * Channels;
+            const int cols = std::min(4, width - bx * 4);
+            if (rows == 4 && cols == 4) {
+                // Whole rows straight from registers to the output (going through a local
+                // tile would stall on loads of the bytes just stored).
+                for (int ty = 0; ty < 4; ++ty, out += rowBytes) {
+                    const uint32_t t0 = texel[4 * ty], t1 = texel[4 * ty + 1];
+                    const uint32_t t2 = texel[4 * ty + 2], t3 = texel[4 * ty + 3];
+                    if (Channels == 4) {
+                        std::memcpy(out, &t0, 4);
+                        std::memcpy(out + 4, &t1, 4);
+                        std::memcpy(out + 8, &t2, 4);
+                        std::memcpy(out + 12, &t3, 4);
+                    } else {
+                        storeRgbRow(out, t0, t1, t2, t3);
+                    }
                 }
-            }
-
-            uint8_t alpha[16];
-            if (format == PixelFormat::Dxt3) {
-                for (int i = 0; i < 16; ++i)
-                    alpha[i] = uint8_t(((block[i / 2] >> (4 * (i & 1))) & 15) << 4);
-            } else if (format == PixelFormat::Dxt5) {
-                const int a0 = block[0], a1 = block[1];
-                int codes[8] = {a0, a1};
-                for (int k = 2; k < 8; ++k) {
-                    if (a0 > a1)
-                        codes[k] = ((8 - k) * a0 + (k - 1) * a1) / 7;
-                    else
-                        codes[k] = k < 6 ? ((6 - k) * a0 + (k - 1) * a1) / 5 : (k == 6 ? 0 : 255);
-                }
-                uint64_t bits = 0;
-                for (int i = 0; i < 6; ++i)
-                    bits |= uint64_t(block[2 + i]) << (8 * i);
-                for (int i = 0; i < 16; ++i)
-                    alpha[i] = uint8_t(codes[(bits >> (3 * i)) & 7]);
             } else {
-                for (int i = 0; i < 16; ++i)
-                    alpha[i] = 255;
-            }
-
-            // Blocks over the right or bottom edge of a level write only the texels inside.
-            const int rows = std::min(4, height - by * 4), cols = std::min(4, width - bx * 4);
-            for (int ty = 0; ty < rows; ++ty) {
-                const unsigned indexes = colour[4 + ty];
-                uint8_t* out = output + ((size_t(by) * 4 + ty) * width + size_t(bx) * 4) * channels;
-                for (int tx = 0; tx < cols; ++tx, out += channels) {
-                    const unsigned index = (indexes >> (2 * tx)) & 3;
-                    out[0] = uint8_t(palette[index][0]);
-                    out[1] = uint8_t(palette[index][1]);
-                    out[2] = uint8_t(palette[index][2]);
-                    if (channels == 4)
-                        out[3] = format == PixelFormat::Dxt1 ? (!fourColour && index == 3 ? 0 : 255)
-                                                             : alpha[ty * 4 + tx];
+                // Blocks over the right or bottom edge of a level write only the texels inside.
+                for (int ty = 0; ty < rows; ++ty, out += rowBytes) {
+                    for (int tx = 0; tx < cols; ++tx) {
+                        const uint32_t t = texel[4 * ty + tx];
+                        std::memcpy(out + tx * Channels, &t, Channels);
+                    }
                 }
             }
         }
     }
+}
+
+template <PixelFormat F>
+void decodeLevel(uint8_t* output, const uint8_t* blocks, int width, int height, int channels)
+{
+    if (channels == 4)
+        decodeLevel<F, 4>(output, blocks, width, height);
+    else
+        decodeLevel<F, 3>(output, blocks, width, height);
+}
+
+} // namespace
+
+// Little-endian texel words: the byte order of memory is the order of the channels.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "texel words assume a little-endian machine");
+
+void decodeBlockLevel(uint8_t* output, const uint8_t* blocks, int width, int height, int channels,
+                      PixelFormat format)
+{
+    if (format == PixelFormat::Dxt1)
+        decodeLevel<PixelFormat::Dxt1>(output, blocks, width, height, channels);
+    else if (format == PixelFormat::Dxt3)
+        decodeLevel<PixelFormat::Dxt3>(output, blocks, width, height, channels);
+    else
+        decodeLevel<PixelFormat::Dxt5>(output, blocks, width, height, channels);
 }
 
 bool ImageData::decompressBlocks()

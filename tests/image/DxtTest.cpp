@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 Bytes colourBlock(unsigned c0, unsigned c1, uint32_t indexes)
@@ -128,6 +130,83 @@ TEST(DecompressBlocks, EveryLevelToEightBit)
     makeImage(rgb, 1, 1, PixelFormat::Rgb8, {1, 2, 3});
     EXPECT_TRUE(rgb.decompressBlocks());
     EXPECT_EQ(allBytes(rgb), (Bytes{1, 2, 3}));
+}
+
+// Texel by texel, as plainly as the format reads: what the decoder's whole-block path and
+// its clipped edge path must both produce.
+Bytes referenceDecode(const Bytes& blocks, int w, int h, int channels, PixelFormat f)
+{
+    Bytes out(size_t(w) * h * channels, 0xEE);
+    const int blocksWide = (w + 3) / 4;
+    const size_t blockBytes = size_t(formatBytesPerBlock(f));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* block = blocks.data() + (size_t(y / 4) * blocksWide + x / 4) * blockBytes;
+            const uint8_t* colour = f == PixelFormat::Dxt1 ? block : block + 8;
+            const int i = (y % 4) * 4 + x % 4;
+            const unsigned c0 = unsigned(colour[0] | colour[1] << 8), c1 = unsigned(colour[2] | colour[3] << 8);
+            const unsigned index = (colour[4 + i / 4] >> (2 * (i % 4))) & 3;
+            const bool four = c0 > c1 || f != PixelFormat::Dxt1;
+            const int e0[3] = {int(c0 >> 11) << 3, int((c0 >> 5) & 63) << 2, int(c0 & 31) << 3};
+            const int e1[3] = {int(c1 >> 11) << 3, int((c1 >> 5) & 63) << 2, int(c1 & 31) << 3};
+            uint8_t* t = &out[(size_t(y) * w + x) * channels];
+            for (int c = 0; c < 3; ++c) {
+                const int a = e0[c], b = e1[c];
+                const int mixes[2][4] = {{a, b, (a + b + 1) / 2, 0}, {a, b, (2 * a + b + 1) / 3, (a + 2 * b + 1) / 3}};
+                t[c] = uint8_t(mixes[four][index]);
+            }
+            if (channels < 4)
+                continue;
+            if (f == PixelFormat::Dxt1) {
+                t[3] = !four && index == 3 ? 0 : 255;
+            } else if (f == PixelFormat::Dxt3) {
+                t[3] = uint8_t(((block[i / 2] >> (4 * (i % 2))) & 15) << 4);
+            } else {
+                const int a0 = block[0], a1 = block[1];
+                int code = 0;
+                for (int bit = 0; bit < 3; ++bit)
+                    code |= ((block[2 + (3 * i + bit) / 8] >> ((3 * i + bit) % 8)) & 1) << bit;
+                int alpha;
+                if (code < 2)
+                    alpha = code == 0 ? a0 : a1;
+                else if (a0 > a1)
+                    alpha = ((8 - code) * a0 + (code - 1) * a1) / 7;
+                else
+                    alpha = code == 6 ? 0 : code == 7 ? 255 : ((6 - code) * a0 + (code - 1) * a1) / 5;
+                t[3] = uint8_t(alpha);
+            }
+        }
+    }
+    return out;
+}
+
+TEST(DecodeBlockLevel, WholeAndEdgeBlocksMatchATexelByTexelDecoder)
+{
+    // Whole blocks only, edge blocks only, and both, in levels down to 1 x 1.
+    const int sizes[][2] = {{4, 4}, {16, 8}, {1, 1}, {2, 3}, {3, 2}, {5, 5}, {6, 13}, {13, 6}, {1, 17}, {17, 1}, {31, 9}};
+    std::mt19937 random(11);
+    for (PixelFormat f : {PixelFormat::Dxt1, PixelFormat::Dxt3, PixelFormat::Dxt5}) {
+        const size_t blockBytes = size_t(formatBytesPerBlock(f));
+        for (const auto& size : sizes) {
+            const int w = size[0], h = size[1];
+            const size_t count = size_t((w + 3) / 4) * ((h + 3) / 4);
+            Bytes blocks(count * blockBytes);
+            for (auto& b : blocks)
+                b = uint8_t(random());
+            // Equal endpoints in every third block: the three-colour and six-code modes
+            // at their boundary.
+            for (size_t k = 0; k < count; k += 3) {
+                uint8_t* block = &blocks[k * blockBytes];
+                uint8_t* colour = f == PixelFormat::Dxt1 ? block : block + 8;
+                colour[2] = colour[0];
+                colour[3] = colour[1];
+                block[1] = block[0];
+            }
+            for (int channels : {3, 4})
+                EXPECT_EQ(decode(blocks, w, h, channels, f), referenceDecode(blocks, w, h, channels, f))
+                    << "format " << int(f) << ", " << w << " x " << h << ", " << channels << " channels";
+        }
+    }
 }
 
 } // namespace
