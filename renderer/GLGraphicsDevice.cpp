@@ -117,6 +117,18 @@ void GLGraphicsDevice::deleteTextureObject(TextureRecord& record)
 
 bool GLGraphicsDevice::uploadTexture(TextureRecord& record)
 {
+    const bool uploaded = sendTexture(record);
+    // createTextureObject bound the new name behind the cache's back; where the cache says
+    // the active unit holds a texture on the same target, put that one back so that the
+    // cache stays true.
+    const TextureRecord* cached = findTexture(currentTextures[activeUnit]);
+    if (cached && cached != &record && cached->type == record.type && !cached->isRenderTarget)
+        glBindTexture(textureTarget(cached->type), cached->name);
+    return uploaded;
+}
+
+bool GLGraphicsDevice::sendTexture(TextureRecord& record)
+{
     const GLenum target = textureTarget(record.type);
     if (target == 0)
         return false;

@@ -36,6 +36,8 @@ public:
     HGLRC hglrc;
 
 private:
+    // The upload itself: sampling parameters and every level of the bound texture.
+    bool sendTexture(TextureRecord& record);
     // Sets up one combine stage (colour or alpha) of the active unit for a mode.
     void configureCombineStage(bool alpha, TextureEnvMode mode);
     const PixelShaderRecord* findPixelShader(ShaderID id) const;

@@ -97,6 +97,25 @@ TEST_F(GLDeviceState, TextureBindingFollowsTheSelectionPerUnit)
     EXPECT_EQ(takeGLError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(GLDeviceState, CreatingATextureKeepsTheCachedBindingTrue)
+{
+    const TextureID a = makeTexture(*device, TextureCube);
+    device->selectTexture(0, a);
+    device->apply();
+    device->activateTextureUnit(0);
+    const TextureID b = makeTexture(*device, TextureCube);
+    ASSERT_NE(a, b);
+    EXPECT_EQ(device->currentTextures[0], a);
+    selectUnit(0);
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_CUBE_MAP_ARB), GLint(device->findTexture(a)->name));
+
+    // So a draw that selects the cached texture again samples it, not the new one.
+    device->selectTexture(0, a);
+    device->apply();
+    selectUnit(0);
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_CUBE_MAP_ARB), GLint(device->findTexture(a)->name));
+}
+
 // The combine state one stage of a unit should hold.
 struct Stage {
     GLint function;  // 0: the stage is left as OpenGL starts it
