@@ -135,10 +135,18 @@ bool DrawBatch::removeAttribute(int32_t type, int32_t index)
         return false;
     const int32_t o = attributes[position].offset;
     const int32_t s = byteSize(attributes[position]);
+    // Cutting bytes that another attribute also uses would leave it pointing past them.
+    for (uint32_t i = 0; i < attributes.count(); ++i)
+        if (i != position && s > 0 && byteSize(attributes[i]) > 0 && attributes[i].offset < o + s &&
+            o < attributes[i].offset + byteSize(attributes[i]))
+            return false;
     attributes.removeSwapLast(position);
-    for (VertexAttribute& a : attributes)
-        if (a.offset > o)
+    for (VertexAttribute& a : attributes) {
+        if (a.offset >= o + s)
             a.offset -= s;
+        else if (a.offset > o)
+            a.offset = o; // an empty attribute inside the cut bytes
+    }
     const int32_t newSize = vertexSize - s;
     const size_t bytes = size_t(vertexCount) * size_t(newSize);
     uint8_t* data = bytes ? static_cast<uint8_t*>(std::malloc(bytes)) : nullptr;

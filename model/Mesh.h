@@ -64,7 +64,8 @@ public:
     // (type, index) is taken or the format has no size.
     bool addAttribute(int32_t type, int32_t componentFormat, int32_t componentCount, int32_t index);
     // Cuts the attribute's bytes out of every vertex; the last record takes its place in
-    // the list.
+    // the list. False, changing nothing, when another attribute shares some of those bytes
+    // (a model file may lay attributes over each other).
     bool removeAttribute(int32_t type, int32_t index);
     // Every component of every attribute within 0.0005.
     bool verticesEqual(const uint8_t* a, const uint8_t* b) const;

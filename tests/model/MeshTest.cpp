@@ -127,6 +127,29 @@ TEST(Attributes, RemoveShiftsLaterOffsetsAndCutsTheBytes)
     }
 }
 
+TEST(Attributes, RemoveRefusesBytesSharedWithAnotherAttribute)
+{
+    // Layouts a model file may hold: a colour over the position's last bytes, and an
+    // empty attribute inside them.
+    DrawBatch b;
+    setFloatVertices(b, {1, 2, 3, 4}, 4);
+    b.attributes.append({Position, Float, 3, 0, 0});
+    b.attributes.append({Color, UByte, 4, 8, 0});
+    EXPECT_FALSE(b.removeAttribute(Position, 0));
+    EXPECT_EQ(b.vertexSize, 16);
+    EXPECT_EQ(b.attributes.count(), 2u);
+
+    DrawBatch e;
+    setFloatVertices(e, {1, 2, 3, 4}, 4);
+    e.attributes.append({Position, Float, 3, 0, 0});
+    e.attributes.append({TexCoord, Float, 0, 4, 0});
+    e.attributes.append({Normal, UByte, 4, 12, 0});
+    ASSERT_TRUE(e.removeAttribute(Position, 0));
+    EXPECT_EQ(e.vertexSize, 4);
+    EXPECT_EQ(e.attribute(TexCoord, 0)->offset, 0);
+    EXPECT_EQ(e.attribute(Normal, 0)->offset, 0);
+}
+
 TEST(Attributes, VerticesEqualWithinHalfAThousandth)
 {
     const struct {

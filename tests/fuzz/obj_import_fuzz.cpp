@@ -1,0 +1,51 @@
+// libFuzzer target: the OBJ importer over arbitrary text. An imported batch must index
+// only its own vertices, and what it exports must import again to as many triangles.
+// A longer run than ./test.sh gives (LD_FUZZ_SECONDS=600 ./test.sh does it for all):
+//   build/fuzz/fuzz/obj_import_fuzz -max_total_time=600 build/fuzz/corpus-obj_import_fuzz tests/fuzz/corpus/obj_import
+#include "model/Mesh.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string scratch(const char* suffix)
+{
+    return "/tmp/obj_import_fuzz_" + std::to_string(getpid()) + suffix;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string in = scratch(".in.obj"), out = scratch(".out.obj");
+    FILE* f = std::fopen(in.c_str(), "wb");
+    if (!f)
+        return 0;
+    const bool written = std::fwrite(data, 1, size, f) == size;
+    if (std::fclose(f) != 0 || !written)
+        return 0;
+    Mesh mesh;
+    if (!mesh.importObj(in.c_str())) {
+        if (mesh.getBatchCount() != 0)
+            __builtin_trap();
+        return 0;
+    }
+    DrawBatch& b = *mesh.getBatch(0);
+    if (b.indexCount % 3 != 0 || b.vertexCount > b.indexCount)
+        __builtin_trap();
+    for (int32_t i = 0; i < b.indexCount; ++i)
+        if (b.indexAt(i) >= uint32_t(b.vertexCount))
+            __builtin_trap();
+    if (!b.exportObj(out.c_str()))
+        __builtin_trap();
+    Mesh back;
+    if (!back.importObj(out.c_str()) || back.getBatch(0)->indexCount != b.indexCount ||
+        back.getBatch(0)->vertexCount != b.vertexCount)
+        __builtin_trap();
+    b.computeNormals();
+    b.weldVertices(8);
+    return 0;
+}
