@@ -2,50 +2,36 @@
 
 #include <cmath>
 
+#include "gl/Extensions.h"
+
 void LightingDemoApp::selectPixelFormat(PixelFormatRequest& request)
 {
-    request = {8, 8, 8, 0, 24, 0};
+    request.redBits = 8;
+    request.greenBits = 8;
+    request.blueBits = 8;
+    request.alphaBits = 0;
+    request.depthBits = 24;
 }
 
 TextString LightingDemoApp::graphicsErrors() { return TextString(); }
 
 void LightingDemoApp::setViewport(int width, int height)
 {
-    width_ = width;
-    height_ = height;
-}
-
-bool LightingDemoApp::createGraphics(HWND window, int, bool, int)
-{
-    window_ = window;
-    return true;
+    if (hglrc)
+        glViewport(0, 0, width, height);
 }
 
 void LightingDemoApp::beginFrame() {}
 
 bool LightingDemoApp::drawFrame()
 {
-    if (!window_)
-        return true;
-    HDC dc = GetDC(window_);
-    auto level = [this](float phase) {
-        return static_cast<BYTE>(127.5f + 127.5f * std::sin(time + phase));
-    };
-    HBRUSH brush = CreateSolidBrush(RGB(level(0.0f), level(2.1f), level(4.2f)));
-    RECT r{0, 0, width_, height_};
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-    ReleaseDC(window_, dc);
+    auto level = [this](float phase) { return 0.5f + 0.5f * std::sin(time + phase); };
+    glClearColor(level(0.0f), level(2.1f), level(4.2f), 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return true;
 }
 
-void LightingDemoApp::swapBuffers() { GdiFlush(); }
-
-bool LightingDemoApp::destroyGraphics(HWND)
-{
-    window_ = nullptr;
-    return true;
-}
+void LightingDemoApp::swapBuffers() { SwapBuffers(hdc); }
 
 void LightingDemoApp::takeScreenshot() {}
 
