@@ -18,6 +18,12 @@ float readSignedFloat(TokenReader& reader, char* token)
 
 namespace {
 
+// The tokenizer's character classes, inline for the scanner's inner loops.
+inline bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+inline bool digit(char c) { return c >= '0' && c <= '9'; }
+inline bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+inline bool lineBreak(char c) { return c == '\r' || c == '\n'; }
+
 // The tokenizer's rules (TokenReader::next with isAlphabetical) applied to the loaded
 // text in place: no copy per token and no limit on a line's length.
 struct Scanner {
@@ -29,7 +35,7 @@ struct Scanner {
     bool next()
     {
         uint32_t i = cursor;
-        while (i < end && isWhiteSpace(text[i]))
+        while (i < end && blank(text[i]))
             ++i;
         if (i >= end) {
             cursor = i;
@@ -37,11 +43,11 @@ struct Scanner {
         }
         start = i;
         uint32_t j = i + 1;
-        if (isNumeric(text[i])) {
-            while (j < end && (isNumeric(text[j]) || text[j] == '.'))
+        if (digit(text[i])) {
+            while (j < end && (digit(text[j]) || text[j] == '.'))
                 ++j;
-        } else if (isAlphabetical(text[i])) {
-            while (j < end && (isAlphabetical(text[j]) || isNumeric(text[j])))
+        } else if (letter(text[i])) {
+            while (j < end && (letter(text[j]) || digit(text[j])))
                 ++j;
         }
         stop = cursor = j;
@@ -54,7 +60,7 @@ struct Scanner {
     uint32_t lineEnd() const
     {
         uint32_t i = cursor;
-        while (i < end && !isNewLine(text[i]))
+        while (i < end && !lineBreak(text[i]))
             ++i;
         return i;
     }
@@ -97,7 +103,7 @@ double numberValue(const char* s, uint32_t n)
 
 float tokenValue(const Scanner& s)
 {
-    if (isNumeric(s.first()))
+    if (digit(s.first()))
         return float(numberValue(s.text + s.start, s.size()));
     return float(slowValue(s.text + s.start, s.size())); // words such as "inf" and "nan"
 }
@@ -115,7 +121,7 @@ float signedValue(Scanner& s)
 uint32_t tokenNumber(const Scanner& s)
 {
     uint64_t v = 0;
-    for (uint32_t i = s.start; i < s.stop && isNumeric(s.text[i]); ++i)
+    for (uint32_t i = s.start; i < s.stop && digit(s.text[i]); ++i)
         if ((v = v * 10 + uint64_t(s.text[i] - '0')) > 0xFFFFFFFFull)
             return 0xFFFFFFFFu;
     return uint32_t(v);
@@ -132,7 +138,7 @@ bool resolve(Scanner& s, uint32_t count, uint32_t& out)
             return false;
         negative = true;
     }
-    if (!isNumeric(s.first()))
+    if (!digit(s.first()))
         return false;
     const uint32_t n = tokenNumber(s);
     if (n == 0 || n > count)
@@ -141,10 +147,52 @@ bool resolve(Scanner& s, uint32_t count, uint32_t& out)
     return true;
 }
 
+// Recently seen corners in front of the map. Neighbouring faces share corners, so most
+// corners are found here without a descent of the tree; the map stays the one record of
+// every corner, so the numbering is the same either way.
+class CornerCache {
+public:
+    CornerCache() : slots_(kSlots, Slot{IndexTriple{0, 0, 0}, kEmpty}) {}
+    bool find(const IndexTriple& key, uint32_t& vertex) const
+    {
+        const Slot& s = slots_[slot(key)];
+        if (s.vertex == kEmpty || !(s.key == key))
+            return false;
+        vertex = s.vertex;
+        return true;
+    }
+    void put(const IndexTriple& key, uint32_t vertex) { slots_[slot(key)] = Slot{key, vertex}; }
+
+private:
+    static const uint32_t kSlots = 4096, kEmpty = 0xFFFFFFFFu;
+    struct Slot {
+        IndexTriple key;
+        uint32_t vertex;
+    };
+    static uint32_t slot(const IndexTriple& k)
+    {
+        return ((k.position * 73856093u) ^ (k.texCoord * 19349663u) ^ (k.normal * 83492791u)) & (kSlots - 1);
+    }
+    std::vector<Slot> slots_;
+};
+
 struct ObjLists {
     std::vector<float> positions, normals, texCoords;
     std::vector<uint32_t> corners; // vertex numbers, three per triangle
     IndexTripleMap map;
+    CornerCache cache;
+
+    uint32_t vertexOf(const IndexTriple& key)
+    {
+        uint32_t vertex;
+        if (cache.find(key, vertex))
+            return vertex;
+        const uint32_t fresh = map.size();
+        if (map.insert(key, fresh, &vertex))
+            vertex = fresh;
+        cache.put(key, vertex);
+        return vertex;
+    }
 
     uint32_t positionCount() const { return uint32_t(positions.size() / 3); }
     uint32_t normalCount() const { return uint32_t(normals.size() / 3); }
@@ -176,10 +224,7 @@ struct ObjLists {
                 if (normalFollows && (!line.next() || !resolve(line, normalCount(), key.normal)))
                     return false;
             }
-            uint32_t vertex;
-            const uint32_t fresh = map.size();
-            if (map.insert(key, fresh, &vertex))
-                vertex = fresh;
+            const uint32_t vertex = vertexOf(key);
             if (corner >= 3) {
                 corners.push_back(first);
                 corners.push_back(previous);
