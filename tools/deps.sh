@@ -7,7 +7,7 @@ packages=(
   mingw-w64 g++-mingw-w64-x86-64-posix
   wine64 xvfb xauth xdotool x11-utils libgl1-mesa-dri libglx-mesa0
   googletest libbenchmark-dev libglm-dev imagemagick
-  libstb-dev libsquish-dev libtinyobjloader-dev
+  libstb-dev libsquish-dev libtinyobjloader-dev assimp-testmodels
 )
 missing=()
 for p in "${packages[@]}"; do
