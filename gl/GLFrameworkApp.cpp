@@ -1,12 +1,47 @@
 #include "gl/GLFrameworkApp.h"
 
+#include <shlobj.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "gl/Extensions.h"
+#include "image/ImageData.h"
+#include "platform/FrameWindow.h"
 #include "renderer/GLGraphicsDevice.h"
+#include "text/TokenReader.h"
 
 namespace {
 constexpr DWORD kProbeStyle = WS_POPUP | WS_DISABLED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
 constexpr GLenum kMultisample = 0x809D;  // GL_MULTISAMPLE_ARB
+
+// A context in a bad state (or lost) may report an error on every read; the overlay must
+// not hang the frame on it. Each error flag is reported once, so this is far above what a
+// working driver ever holds.
+constexpr int kMaxErrorsPerRead = 32;
+
+bool sameWordIgnoringCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        char ca = *a, cb = *b;
+        if (ca >= 'A' && ca <= 'Z')
+            ca = static_cast<char>(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z')
+            cb = static_cast<char>(cb - 'A' + 'a');
+        if (ca != cb)
+            return false;
+        if (ca == 0)
+            return true;
+    }
+}
+
+const char* driverString(GLenum name)
+{
+    const GLubyte* s = glGetString(name);
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
 }  // namespace
 
 PixelFormatProbeWindow::PixelFormatProbeWindow() { create("PFormat", kProbeStyle, RECT{0, 0, 10, 10}); }
@@ -159,3 +194,177 @@ bool GLFrameworkApp::destroyGraphics(HWND window)
     }
     return true;
 }
+
+void GLFrameworkApp::appendErrorName(TextString& out, unsigned code)
+{
+    static const char* const names[] = {"GL_INVALID_ENUM",     "GL_INVALID_VALUE",
+                                        "GL_INVALID_OPERATION", "GL_STACK_OVERFLOW",
+                                        "GL_STACK_UNDERFLOW",  "GL_OUT_OF_MEMORY"};
+    if (code >= GL_INVALID_ENUM && code <= GL_OUT_OF_MEMORY)
+        out.append(names[code - GL_INVALID_ENUM]);
+    else
+        out.appendFormat("Unknown error: 0x%X", code);
+}
+
+TextString GLFrameworkApp::graphicsErrors()
+{
+    if (!wglGetCurrentContext())
+        return TextString();
+    return errorText(glGetError);
+}
+
+TextString GLFrameworkApp::errorText(GLenum(APIENTRY* read)())
+{
+    TextString errors;
+    for (int i = 0; i < kMaxErrorsPerRead; ++i) {
+        const GLenum code = read();
+        if (code == GL_NO_ERROR)
+            break;
+        if (i > 0)
+            errors.append(",");
+        appendErrorName(errors, code);
+    }
+    return errors;
+}
+
+bool GLFrameworkApp::processCommand(const char* line, TextString& output)
+{
+    if (!line)
+        return false;
+    TokenReader reader;
+    reader.setText(line);
+    char word[TokenReader::kBufferSize] = "";
+    if (reader.next(word, isAlphabetical)) {
+        if (sameWordIgnoringCase(word, "extensions")) {
+            output.assign(driverString(GL_EXTENSIONS));
+            output.replace(" ", "\r\n");
+            return true;
+        }
+        const struct {
+            const char* command;
+            GLenum name;
+        } strings[] = {{"vendor", GL_VENDOR}, {"renderer", GL_RENDERER}, {"version", GL_VERSION}};
+        for (const auto& s : strings) {
+            if (sameWordIgnoringCase(word, s.command)) {
+                output.assign(driverString(s.name));
+                return true;
+            }
+        }
+    }
+    return FrameworkApp::processCommand(line, output);
+}
+
+void GLFrameworkApp::swapBuffers()
+{
+    if (hdc)
+        SwapBuffers(hdc);
+}
+
+void GLFrameworkApp::setViewport(int width, int height)
+{
+    if (hglrc)
+        glViewport(0, 0, width, height);
+}
+
+bool GLFrameworkApp::freeScreenshotName(const char* folder, char* name, size_t size)
+{
+    const int n = std::snprintf(name, size, "%s\\ScreenShot00.tga", folder);
+    if (n < 0 || static_cast<size_t>(n) >= size)
+        return false;
+    char* digits = name + n - 6;  // the "00" before ".tga"
+    for (int i = 0; i < 100; ++i) {
+        digits[0] = static_cast<char>('0' + i / 10);
+        digits[1] = static_cast<char>('0' + i % 10);
+        FILE* f = std::fopen(name, "rb");
+        if (!f)
+            return true;
+        std::fclose(f);
+    }
+    return false;
+}
+
+void GLFrameworkApp::takeScreenshot()
+{
+    if (!hglrc || !mainWindow)
+        return;
+    char folder[MAX_PATH];
+    if (!SHGetSpecialFolderPathA(nullptr, folder, CSIDL_DESKTOPDIRECTORY, FALSE))
+        return;
+    char name[MAX_PATH];
+    if (!freeScreenshotName(folder, name, sizeof(name)))
+        return;
+
+    RECT client;
+    if (!GetClientRect(mainWindow->handle(), &client))
+        return;
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (width <= 0 || height <= 0)
+        return;
+    const size_t row = static_cast<size_t>(width) * 3;
+    const size_t bytes = row * static_cast<size_t>(height);
+    auto* read = static_cast<uint8_t*>(std::malloc(bytes));
+    auto* flipped = static_cast<uint8_t*>(std::malloc(bytes));
+    if (!read || !flipped) {
+        std::free(read);
+        std::free(flipped);
+        return;
+    }
+
+    GLint packAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, read);
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+
+    // OpenGL reads bottom row first; the file wants the window's top row first.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(flipped + row * static_cast<size_t>(y),
+                    read + row * static_cast<size_t>(height - 1 - y), row);
+    std::free(read);
+
+    ImageData image;
+    image.attachPixels(flipped, width, height, PixelFormat::Rgb8, true, false);
+    image.save(name, true);
+}
+
+void GLFrameworkApp::drawText(const char* text, float x, float y, float charWidth,
+                              float charHeight)
+{
+    if (!text)
+        return;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 1, 0, -1, 100);
+
+    const float cell = 1.0f / 16;
+    const float lineStart = x;
+    glBegin(GL_QUADS);
+    for (const char* p = text; *p; ++p) {
+        const unsigned c = static_cast<unsigned char>(*p);
+        if (c == '\n') {
+            y += charHeight;
+            x = lineStart;
+            continue;
+        }
+        const float u = static_cast<float>(c % 16) * cell;
+        const float v = static_cast<float>(c / 16) * cell;
+        glTexCoord2f(u, v);
+        glVertex2f(x, y);
+        glTexCoord2f(u + cell, v);
+        glVertex2f(x + charWidth, y);
+        glTexCoord2f(u + cell, v + cell);
+        glVertex2f(x + charWidth, y + charHeight);
+        glTexCoord2f(u, v + cell);
+        glVertex2f(x, y + charHeight);
+        x += charWidth;
+    }
+    glEnd();
+}
+
+bool GLFrameworkApp::load() { return true; }
+bool GLFrameworkApp::unload() { return true; }
+void GLFrameworkApp::beginFrame() {}
+bool GLFrameworkApp::drawFrame() { return false; }

@@ -1,8 +1,12 @@
 #pragma once
 // The OpenGL layer of the application: it gives the main window a double-buffered OpenGL
 // context (multisampled when asked and offered), loads the extensions of that context and
-// creates the graphics device that all drawing state goes through.
+// creates the graphics device that all drawing state goes through. It also answers the
+// driver-information console commands, reports pending OpenGL errors, presents frames,
+// sizes the viewport, saves screenshots to the desktop and draws overlay text.
 #include <windows.h>
+
+#include <GL/gl.h>
 
 #include "app/FrameworkApp.h"
 #include "platform/FrameWindow.h"
@@ -30,6 +34,35 @@ public:
 
     bool createGraphics(HWND window, int multisample, bool fullscreen, int refreshRate) override;
     bool destroyGraphics(HWND window) override;
+
+    // The pending OpenGL errors by name, comma-separated; empty when none. Reading them
+    // clears them.
+    TextString graphicsErrors() override;
+    // "extensions", "vendor", "renderer" and "version"; any other line goes to the base.
+    bool processCommand(const char* line, TextString& output) override;
+    void swapBuffers() override;
+    void setViewport(int width, int height) override;
+    // The window's picture as the first free "ScreenShotNN.tga" on the desktop; fails
+    // silently.
+    void takeScreenshot() override;
+    // Glyphs of the font texture the caller has selected, a 16 x 16 grid of cells indexed
+    // by character code. Positions and sizes are fractions of the client area from its
+    // top-left corner; a line feed returns to x one line lower. Leaves both matrices set
+    // to the overlay's and GL_PROJECTION as the matrix mode.
+    void drawText(const char* text, float x, float y, float charWidth, float charHeight) override;
+    bool load() override;
+    bool unload() override;
+    void beginFrame() override;
+    // Nothing to draw: the window closes after the first frame.
+    bool drawFrame() override;
+
+    // The errors that `read` reports until it returns GL_NO_ERROR, joined by ",".
+    static TextString errorText(GLenum(APIENTRY* read)());
+    // The name of an OpenGL error code, or "Unknown error: 0x..." for any other code.
+    static void appendErrorName(TextString& out, unsigned code);
+    // The name of the first "ScreenShotNN.tga" (00 to 99) in `folder` that does not exist
+    // yet; false when all hundred exist or the name does not fit into MAX_PATH.
+    static bool freeScreenshotName(const char* folder, char* name, size_t size);
 
     // The legacy descriptor for a request: double-buffered RGBA on a window, 32 colour bits
     // with alpha, else 24.

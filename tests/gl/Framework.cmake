@@ -2,3 +2,7 @@
 # key.
 ld_test(glapp_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/GLFrameworkAppTest.cpp LIBS glapp shell
         LOCKS settings_key)
+# The layer's services in the real main window; the screenshot cases also use the desktop
+# folder of the Wine prefix.
+ld_test(glservices_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/GLServicesTest.cpp LIBS glapp shell
+        LOCKS settings_key)

@@ -1,6 +1,7 @@
 #pragma once
 // A GLFrameworkApp with the remaining hooks kept minimal, so that the real main window, its
-// OpenGL context and the graphics device can be driven from tests frame by frame.
+// OpenGL context, the graphics device and the layer's services can be driven from tests
+// frame by frame.
 #include <functional>
 
 #include "gl/GLFrameworkApp.h"
@@ -21,16 +22,6 @@ public:
     }
 
     void selectPixelFormat(PixelFormatRequest& r) override { r = request; }
-    TextString graphicsErrors() override { return TextString(); }
-    void setViewport(int w, int h) override
-    {
-        if (hglrc)
-            glViewport(0, 0, w, h);
-    }
     bool load() override { return loadResult; }
-    void beginFrame() override {}
     bool drawFrame() override { return onFrame(*this, ++frames); }
-    void swapBuffers() override { SwapBuffers(hdc); }
-    void takeScreenshot() override {}
-    void drawText(const char*, float, float, float, float) override {}
 };
