@@ -1,11 +1,17 @@
 // Decoding of DXT1/3/5 blocks and the debug tint of their colour parts.
 
 #include "image/ByteReader.h"
+#include "image/DxtDecoder.h"
 #include "image/ImageData.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define LD_DXT_SSSE3 1
+#include <tmmintrin.h>
+#endif
 
 namespace {
 
@@ -100,6 +106,18 @@ inline void storeRgbRow(uint8_t* out, uint32_t t0, uint32_t t1, uint32_t t2, uin
     std::memcpy(out + 8, &high, 4);
 }
 
+// Blocks over the right or bottom edge of a level write only the texels inside.
+template <int Channels, PixelFormat F>
+inline void writeClipped(uint8_t* out, const BlockTexels<F>& texel, int rows, int cols, size_t rowBytes)
+{
+    for (int ty = 0; ty < rows; ++ty, out += rowBytes) {
+        for (int tx = 0; tx < cols; ++tx) {
+            const uint32_t t = texel[4 * ty + tx];
+            std::memcpy(out + tx * Channels, &t, Channels);
+        }
+    }
+}
+
 template <PixelFormat F, int Channels>
 void decodeLevel(uint8_t* output, const uint8_t* blocks, int width, int height)
 {
@@ -128,13 +146,7 @@ void decodeLevel(uint8_t* output, const uint8_t* blocks, int width, int height)
                     }
                 }
             } else {
-                // Blocks over the right or bottom edge of a level write only the texels inside.
-                for (int ty = 0; ty < rows; ++ty, out += rowBytes) {
-                    for (int tx = 0; tx < cols; ++tx) {
-                        const uint32_t t = texel[4 * ty + tx];
-                        std::memcpy(out + tx * Channels, &t, Channels);
-                    }
-                }
+                writeClipped<Channels>(out, texel, rows, cols, rowBytes);
             }
         }
     }
@@ -149,20 +161,157 @@ void decodeLevel(uint8_t* output, const uint8_t* blocks, int width, int height, 
         decodeLevel<F, 3>(output, blocks, width, height);
 }
 
+#ifdef LD_DXT_SSSE3
+
+// A whole DXT5 block as four rows of RGBA, all sixteen texels at once: the tables are worked
+// out in 16-bit lanes, the indexes spread to one byte per texel, and pshufb looks up all
+// sixteen in each table. Texel by texel, the alpha step alone costs as much as a whole
+// DXT1 block.
+__attribute__((target("ssse3"))) inline void decodeDxt5BlockSsse3(uint8_t* out, const uint8_t* block,
+                                                                  size_t rowBytes)
+{
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+
+    // Alpha codes as a0 * w0 + a1 * w1 in each lane (pmaddubsw on the byte pair a0, a1), then
+    // the division by 7 or 5 as a multiply-high, exact for sums up to 7 * 255.
+    const __m128i ends = _mm_shuffle_epi8(b, _mm_set1_epi16(0x0100));
+    const __m128i sevenths = _mm_mulhi_epu16(
+        _mm_maddubs_epi16(ends, _mm_setr_epi8(7, 0, 0, 7, 6, 1, 5, 2, 4, 3, 3, 4, 2, 5, 1, 6)), _mm_set1_epi16(9363));
+    // Six-code blocks end in 0 and 255.
+    const __m128i fifths = _mm_or_si128(
+        _mm_mulhi_epu16(_mm_maddubs_epi16(ends, _mm_setr_epi8(5, 0, 0, 5, 4, 1, 3, 2, 2, 3, 1, 4, 0, 0, 0, 0)),
+                        _mm_set1_epi16(13108)),
+        _mm_setr_epi16(0, 0, 0, 0, 0, 0, 0, 255));
+    const __m128i eightCodes =
+        _mm_cmpgt_epi16(_mm_maddubs_epi16(ends, _mm_set1_epi16(int16_t(0xFF01))), _mm_setzero_si128()); // a0 - a1 > 0
+    const __m128i alpha16 = _mm_xor_si128(fifths, _mm_and_si128(_mm_xor_si128(sevenths, fifths), eightCodes));
+    const __m128i alphas = _mm_packus_epi16(alpha16, alpha16);
+
+    // Three-bit alpha codes: each texel's lane takes the two bytes holding its code, a multiply
+    // moves the code to the top bits (by 13 minus its offset in the low byte) and a shift
+    // brings it down. The pattern of offsets repeats every eight texels (three bytes).
+    const __m128i alphaShift = _mm_setr_epi16(1 << 13, 1 << 10, 1 << 7, 1 << 12, 1 << 9, 1 << 6, 1 << 11, 1 << 8);
+    const __m128i alphaLow = _mm_srli_epi16(
+        _mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(2, 3, 2, 3, 2, 3, 3, 4, 3, 4, 3, 4, 4, 5, 4, 5)), alphaShift),
+        13);
+    const __m128i alphaHigh = _mm_srli_epi16(
+        _mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(5, 6, 5, 6, 5, 6, 6, 7, 6, 7, 6, 7, 7, 8, 7, 8)), alphaShift),
+        13);
+    const __m128i a = _mm_shuffle_epi8(alphas, _mm_packus_epi16(alphaLow, alphaHigh));
+
+    // Endpoint channels in lanes r0, r1, g0, g1, b0, b1: each field shifted to the top of the
+    // low byte, the bits of the next field below it masked off.
+    const __m128i endpoints = _mm_and_si128(
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_shuffle_epi32(b, 0xAA), _mm_setr_epi16(1, 1, 32, 32, 2048, 2048, 0, 0)), 8),
+        _mm_setr_epi16(0xF8, 0xF8, 0xFC, 0xFC, 0xF8, 0xF8, 0, 0));
+    // The four colours, channel by channel: (w0 * e0 + w1 * e1 + 1) / 3 with weights 3:0, 0:3,
+    // 2:1 and 1:2, the division again a multiply-high. Bytes R0..R3, G0..G3, B0..B3.
+    const __m128i thirds = _mm_setr_epi8(3, 0, 0, 3, 2, 1, 1, 2, 3, 0, 0, 3, 2, 1, 1, 2);
+    const __m128i one = _mm_set1_epi16(1), third = _mm_set1_epi16(21846);
+    const __m128i rg = _mm_mulhi_epu16(
+        _mm_add_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(endpoints, _mm_setr_epi8(0, 2, 0, 2, 0, 2, 0, 2, 4, 6, 4, 6,
+                                                                                    4, 6, 4, 6)),
+                                        thirds),
+                      one),
+        third);
+    const __m128i bb = _mm_mulhi_epu16(
+        _mm_add_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(endpoints, _mm_set1_epi16(0x0A08)), thirds), one), third);
+    const __m128i colours = _mm_packus_epi16(rg, bb);
+
+    // Two-bit colour indexes, the same way: offsets 0, 2, 4, 6 in each row's byte.
+    const __m128i colourShift = _mm_setr_epi16(1 << 14, 1 << 12, 1 << 10, 1 << 8, 1 << 14, 1 << 12, 1 << 10, 1 << 8);
+    const __m128i indexLow = _mm_srli_epi16(
+        _mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(12, 12, 12, 12, 12, 12, 12, 12, 13, 13, 13, 13, 13, 13, 13, 13)),
+                        colourShift),
+        14);
+    const __m128i indexHigh = _mm_srli_epi16(
+        _mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(14, 14, 14, 14, 14, 14, 14, 14, 15, 15, 15, 15, 15, 15, 15, 15)),
+                        colourShift),
+        14);
+    const __m128i index = _mm_packus_epi16(indexLow, indexHigh);
+    const __m128i r = _mm_shuffle_epi8(colours, index);
+    const __m128i g = _mm_shuffle_epi8(colours, _mm_add_epi8(index, _mm_set1_epi8(4)));
+    const __m128i bl = _mm_shuffle_epi8(colours, _mm_add_epi8(index, _mm_set1_epi8(8)));
+
+    // Channel planes to texels, a row of four per store.
+    const __m128i rgLow = _mm_unpacklo_epi8(r, g), rgHigh = _mm_unpackhi_epi8(r, g);
+    const __m128i baLow = _mm_unpacklo_epi8(bl, a), baHigh = _mm_unpackhi_epi8(bl, a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(rgLow, baLow));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + rowBytes), _mm_unpackhi_epi16(rgLow, baLow));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * rowBytes), _mm_unpacklo_epi16(rgHigh, baHigh));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * rowBytes), _mm_unpackhi_epi16(rgHigh, baHigh));
+}
+
+__attribute__((target("ssse3"))) void decodeDxt5Ssse3(uint8_t* output, const uint8_t* blocks, int width, int height)
+{
+    const int blocksWide = (width + 3) / 4, blocksHigh = (height + 3) / 4;
+    const size_t rowBytes = size_t(width) * 4;
+    for (int by = 0; by < blocksHigh; ++by) {
+        const int rows = std::min(4, height - by * 4);
+        for (int bx = 0; bx < blocksWide; ++bx, blocks += 16) {
+            uint8_t* out = output + size_t(by) * 4 * rowBytes + size_t(bx) * 16;
+            const int cols = std::min(4, width - bx * 4);
+            if (rows == 4 && cols == 4)
+                decodeDxt5BlockSsse3(out, blocks, rowBytes);
+            else
+                writeClipped<4>(out, BlockTexels<PixelFormat::Dxt5>(blocks), rows, cols, rowBytes);
+        }
+    }
+}
+
+bool hasSsse3()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return has;
+}
+
+#endif
+
 } // namespace
 
 // Little-endian texel words: the byte order of memory is the order of the channels.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "texel words assume a little-endian machine");
 
-void decodeBlockLevel(uint8_t* output, const uint8_t* blocks, int width, int height, int channels,
-                      PixelFormat format)
+bool dxtDecoderAvailable(DxtDecoder decoder)
 {
+#ifdef LD_DXT_SSSE3
+    if (decoder == DxtDecoder::Ssse3)
+        return hasSsse3();
+#endif
+    return decoder == DxtDecoder::Scalar;
+}
+
+void decodeBlockLevel(uint8_t* output, const uint8_t* blocks, int width, int height, int channels,
+                      PixelFormat format, DxtDecoder decoder)
+{
+#ifdef LD_DXT_SSSE3
+    if (decoder == DxtDecoder::Ssse3 && format == PixelFormat::Dxt5 && channels == 4) {
+        decodeDxt5Ssse3(output, blocks, width, height);
+        return;
+    }
+#else
+    (void)decoder;
+#endif
     if (format == PixelFormat::Dxt1)
         decodeLevel<PixelFormat::Dxt1>(output, blocks, width, height, channels);
     else if (format == PixelFormat::Dxt3)
         decodeLevel<PixelFormat::Dxt3>(output, blocks, width, height, channels);
     else
         decodeLevel<PixelFormat::Dxt5>(output, blocks, width, height, channels);
+}
+
+void decodeBlockLevel(uint8_t* output, const uint8_t* blocks, int width, int height, int channels,
+                      PixelFormat format)
+{
+#ifdef LD_DXT_SSSE3
+    const DxtDecoder decoder = hasSsse3() ? DxtDecoder::Ssse3 : DxtDecoder::Scalar;
+#else
+    const DxtDecoder decoder = DxtDecoder::Scalar;
+#endif
+    decodeBlockLevel(output, blocks, width, height, channels, format, decoder);
 }
 
 bool ImageData::decompressBlocks()

@@ -1,8 +1,10 @@
 #include "ImageTestUtil.h"
+#include "image/DxtDecoder.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -180,6 +182,23 @@ Bytes referenceDecode(const Bytes& blocks, int w, int h, int channels, PixelForm
     return out;
 }
 
+// The decoders this build and processor can run: the scalar one always.
+std::vector<DxtDecoder> availableDecoders()
+{
+    std::vector<DxtDecoder> decoders;
+    for (DxtDecoder d : {DxtDecoder::Scalar, DxtDecoder::Ssse3})
+        if (dxtDecoderAvailable(d))
+            decoders.push_back(d);
+    return decoders;
+}
+
+Bytes decodeWith(DxtDecoder decoder, const Bytes& blocks, int w, int h, int channels, PixelFormat f)
+{
+    Bytes out(size_t(w) * h * channels, 0xEE);
+    decodeBlockLevel(out.data(), blocks.data(), w, h, channels, f, decoder);
+    return out;
+}
+
 TEST(DecodeBlockLevel, WholeAndEdgeBlocksMatchATexelByTexelDecoder)
 {
     // Whole blocks only, edge blocks only, and both, in levels down to 1 x 1.
@@ -202,11 +221,46 @@ TEST(DecodeBlockLevel, WholeAndEdgeBlocksMatchATexelByTexelDecoder)
                 colour[3] = colour[1];
                 block[1] = block[0];
             }
-            for (int channels : {3, 4})
-                EXPECT_EQ(decode(blocks, w, h, channels, f), referenceDecode(blocks, w, h, channels, f))
+            for (int channels : {3, 4}) {
+                const Bytes expected = referenceDecode(blocks, w, h, channels, f);
+                EXPECT_EQ(decode(blocks, w, h, channels, f), expected)
                     << "format " << int(f) << ", " << w << " x " << h << ", " << channels << " channels";
+                for (DxtDecoder d : availableDecoders())
+                    EXPECT_EQ(decodeWith(d, blocks, w, h, channels, f), expected)
+                        << "decoder " << int(d) << ", format " << int(f) << ", " << w << " x " << h << ", "
+                        << channels << " channels";
+            }
         }
     }
+}
+
+TEST(DecodeBlockLevel, EveryEndpointPairMatchesATexelByTexelDecoder)
+{
+    // Block k of a 1024 x 1024 level (256 x 256 blocks) has alpha endpoints k & 255 and
+    // k >> 8, colour endpoints k and k rotated by a byte: every pair of alpha endpoints and
+    // every pair of red, green and blue endpoints (their fields in k and in the rotation are
+    // different bits of k). Each block holds all eight alpha codes and all four colour
+    // indexes, in an order that changes from block to block.
+    const int size = 1024;
+    Bytes blocks;
+    blocks.reserve(size_t(size / 4) * (size / 4) * 16);
+    for (unsigned k = 0; k < 0x10000; ++k) {
+        uint64_t codes = 0;
+        uint32_t indexes = 0;
+        for (unsigned i = 0; i < 16; ++i) {
+            codes |= uint64_t((i * 3 + k) & 7) << (3 * i);
+            indexes |= ((i + k / 7) & 3) << (2 * i);
+        }
+        blocks.push_back(uint8_t(k));
+        blocks.push_back(uint8_t(k >> 8));
+        for (int i = 0; i < 6; ++i)
+            blocks.push_back(uint8_t(codes >> (8 * i)));
+        const Bytes colour = colourBlock(k, ((k << 8) | (k >> 8)) & 0xFFFF, indexes);
+        blocks.insert(blocks.end(), colour.begin(), colour.end());
+    }
+    const Bytes expected = referenceDecode(blocks, size, size, 4, PixelFormat::Dxt5);
+    for (DxtDecoder d : availableDecoders())
+        EXPECT_TRUE(decodeWith(d, blocks, size, size, 4, PixelFormat::Dxt5) == expected) << "decoder " << int(d);
 }
 
 } // namespace
