@@ -273,7 +273,9 @@ bool hasSsse3()
 } // namespace
 
 // Little-endian texel words: the byte order of memory is the order of the channels.
+#if defined(__BYTE_ORDER__)  // GCC and Clang define it; MSVC builds only for little-endian machines
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "texel words assume a little-endian machine");
+#endif
 
 bool dxtDecoderAvailable(DxtDecoder decoder)
 {

@@ -183,7 +183,9 @@ void boxFilter8(const uint8_t* src, uint8_t* dst, int w, int h, int channels)
 // and odd bytes are spread into 16-bit lanes, where four values and the rounding 2 fit.
 void boxFilter8x4(const uint8_t* src, uint8_t* dst, int w, int h)
 {
+#if defined(__BYTE_ORDER__)  // GCC and Clang define it; MSVC builds only for little-endian machines
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are read as little-endian words");
+#endif
     constexpr uint64_t evenBytes = 0x00FF00FF00FF00FFull;
     constexpr uint64_t rounding = 0x0000000000020002ull;
     const int dw = w / 2, dh = h / 2;

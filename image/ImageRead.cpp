@@ -68,7 +68,9 @@ inline void putRgb(uint8_t* out, uint8_t r, uint8_t g, uint8_t b, bool rgbOrder)
 // pixel by pixel.
 void copySwapRedBlue24(const uint8_t* s, uint8_t* d, size_t count)
 {
+#if defined(__BYTE_ORDER__)  // GCC and Clang define it; MSVC builds only for little-endian machines
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are read as little-endian");
+#endif
     // Bytes 0, 3, 6 / 1, 4, 7 / 2, 5 of a word.
     constexpr uint64_t b036 = 0x00FF0000FF0000FFull, b147 = 0xFF0000FF0000FF00ull, b25 = 0x0000FF0000FF0000ull;
     size_t i = 0;
