@@ -1,11 +1,13 @@
 #include "app/FrameworkApp.h"
 
+#include <cfloat>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/CpuInfo.h"
 #include "app/RegistryKey.h"
 #include "shell/MainWindow.h"
+#include "text/TokenReader.h"
 
 const char* const kBindingValueNames[10] = {
     "LeftKey",  "RightKey",      "UpKey",      "DownKey",    "ForwardsKey",
@@ -15,6 +17,53 @@ const char* const kBindingValueNames[10] = {
 namespace {
 // The last record written to a demo file, kept across recordings.
 DemoRecord lastWrittenRecord{};
+
+bool sameWordIgnoringCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        char ca = *a, cb = *b;
+        if (ca >= 'A' && ca <= 'Z')
+            ca = static_cast<char>(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z')
+            cb = static_cast<char>(cb - 'A' + 'a');
+        if (ca != cb)
+            return false;
+        if (ca == 0)
+            return true;
+    }
+}
+
+// The value of a number token. Only digit runs are numbers: atof would also take words
+// such as "inf" or "nan" and put the camera out of the world. A run of digits too long
+// for a float stops at the largest one.
+float numberValue(const char* token)
+{
+    if (!isNumeric(token[0]))
+        return 0.0f;
+    const double v = std::atof(token);
+    return v > FLT_MAX ? FLT_MAX : static_cast<float>(v);
+}
+
+// Reads the three numbers of "setpos" and "setangles", separated by blanks or commas, a
+// minus sign being a token of its own. A read past the end of the line leaves the token
+// before it in the buffer, so a short line repeats its last number.
+void readThreeNumbers(TokenReader& reader, char* token, float* out)
+{
+    reader.next(token, isAlphabetical);
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            reader.next(token, isAlphabetical);
+            if (std::strcmp(token, ",") == 0)
+                reader.next(token, isAlphabetical);
+        }
+        if (std::strcmp(token, "-") == 0) {
+            reader.next(token, isAlphabetical);
+            out[i] = -numberValue(token);
+        } else {
+            out[i] = numberValue(token);
+        }
+    }
+}
 }  // namespace
 
 FrameworkApp::FrameworkApp() = default;
@@ -330,7 +379,90 @@ void FrameworkApp::playDemoFrame()
         demoFrameIndex = 0;
 }
 
-bool FrameworkApp::processCommand(const char*, TextString&) { return false; }
+bool FrameworkApp::processCommand(const char* line, TextString& output)
+{
+    if (!line)
+        return false;
+    TokenReader reader;
+    reader.setText(line);
+    char token[TokenReader::kBufferSize] = "";
+    if (!reader.next(token, isAlphabetical))
+        return false;
+
+    if (sameWordIgnoringCase(token, "pos")) {
+        output.appendFormat("(%f, %f, %f)", static_cast<double>(position.x),
+                            static_cast<double>(position.y), static_cast<double>(position.z));
+    } else if (sameWordIgnoringCase(token, "setpos")) {
+        float v[3];
+        readThreeNumbers(reader, token, v);
+        position = Vector3(v[0], v[1], v[2]);
+    } else if (sameWordIgnoringCase(token, "angles")) {
+        output.appendFormat("(%f, %f, %f)", static_cast<double>(angles.x),
+                            static_cast<double>(angles.y), static_cast<double>(angles.z));
+    } else if (sameWordIgnoringCase(token, "setangles")) {
+        float v[3];
+        readThreeNumbers(reader, token, v);
+        angles = Vector3(v[0], v[1], v[2]);
+    } else if (sameWordIgnoringCase(token, "demorec")) {
+        char name[TokenReader::kBufferSize] = "";
+        const bool named = reader.next(token, isAlphabetical) && reader.restOfText(name);
+        if (demoRecording) {
+            output.assign("Demo already being recorded");
+        } else if (!named) {
+            output.assign("No filename specified");
+        } else {
+            // Recording and playback share demoFile: a running playback ends first, so
+            // its log is closed rather than lost.
+            stopDemoPlayback();
+            demoRecording = startDemoRecording(name);
+            output.assign(demoRecording ? "Demo recording initialized" : "Error recording demo");
+        }
+    } else if (sameWordIgnoringCase(token, "demostop")) {
+        if (demoRecording) {
+            stopDemoRecording();
+            output.assign("Demo recording stopped");
+        } else if (demoPlaying) {
+            stopDemoPlayback();
+            output.assign("Demo play stopped");
+        } else {
+            output.assign("No demo active");
+        }
+    } else if (sameWordIgnoringCase(token, "demoplay")) {
+        char name[TokenReader::kBufferSize] = "";
+        const bool named = reader.next(token, isAlphabetical) && reader.restOfText(name);
+        if (demoRecording) {
+            output.assign("Stop demo recording first");
+        } else if (!named) {
+            output.assign("No filename specified");
+        } else {
+            // A new playback replaces a running one; its log is closed first.
+            stopDemoPlayback();
+            demoPlaying = loadDemo(name);
+            if (demoPlaying) {
+                output.assign("Demo play initialized");
+                demoFrameIndex = 0;
+                // Without a log the demo still plays; the frame times just go nowhere.
+                demoFile = std::fopen("demo.log", "wb");
+            } else {
+                output.assign("Error playing demo");
+            }
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void FrameworkApp::stopDemoPlayback()
+{
+    if (!demoPlaying)
+        return;
+    if (demoFile) {
+        std::fclose(demoFile);
+        demoFile = nullptr;
+    }
+    demoPlaying = false;
+}
 
 void FrameworkApp::adjustDisplayMode(int&, int&, int&, int&) {}
 

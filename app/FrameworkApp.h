@@ -125,4 +125,6 @@ protected:
     void readSettings();
     void saveBindings();
     void playDemoFrame();
+    // Closes the playback log and ends the playback; nothing when no demo plays.
+    void stopDemoPlayback();
 };

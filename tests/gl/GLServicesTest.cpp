@@ -184,7 +184,7 @@ TEST_F(GLServices, DriverCommandsReplyWithTheDriverStringsWhateverTheCase)
     });
 }
 
-TEST_F(GLServices, OtherWordsGoToTheApplicationsCommands)
+TEST_F(GLServices, OtherLinesGoToTheApplicationsCommands)
 {
     inFirstFrame([](GLTestApp& app) {
         // A longer word is a different token; neither layer knows these.
@@ -196,6 +196,12 @@ TEST_F(GLServices, OtherWordsGoToTheApplicationsCommands)
         }
         TextString reply;
         EXPECT_FALSE(app.processCommand(nullptr, reply));
+        // The application's own commands answer through this layer.
+        EXPECT_TRUE(app.processCommand("setpos 1 -2 3", reply));
+        EXPECT_TRUE(app.processCommand("Pos", reply));
+        EXPECT_STREQ(reply.text(), "(1.000000, -2.000000, 3.000000)");
+        EXPECT_TRUE(app.processCommand("demostop", reply));
+        EXPECT_STREQ(reply.text(), "No demo active");
     });
 }
 
