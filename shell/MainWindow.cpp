@@ -128,8 +128,9 @@ LRESULT MainWindow::onCreate(WPARAM wParam, LPARAM lParam)
 {
     if (defaultProc(WM_CREATE, wParam, lParam) == -1)
         return -1;
-    // The menu bar and the console controls belong to windowed windows only; they are
-    // built here once they exist.
+    // The menu bar and the console controls belong to windowed windows only.
+    if (!fullscreen)
+        buildMenuBar();
     app->restartMode = NoRestart;
     ShowWindow(handle(), SW_SHOW);
 
@@ -221,10 +222,17 @@ void MainWindow::toggleConsole()
     // Only a windowed window has console controls; without them there is nothing to show.
     if (!commandLine || !consoleOutput)
         return;
+    if (consoleVisible) {
+        ShowWindow(consoleOutput, SW_HIDE);
+        ShowWindow(commandLine, SW_HIDE);
+        // Keys go back to the window (and the camera) instead of to a hidden control.
+        SetFocus(handle());
+    } else {
+        ShowWindow(consoleOutput, SW_SHOW);
+        ShowWindow(commandLine, SW_SHOW);
+        SetFocus(commandLine);
+    }
     consoleVisible = !consoleVisible;
-    ShowWindow(commandLine, consoleVisible ? SW_SHOW : SW_HIDE);
-    ShowWindow(consoleOutput, consoleVisible ? SW_SHOW : SW_HIDE);
-    SetFocus(consoleVisible ? commandLine : handle());
 }
 
 void MainWindow::onKeyDown(unsigned key)
@@ -309,9 +317,27 @@ bool MainWindow::onCommand(unsigned id)
     case CmdFullscreen:
         requestRestart(Fullscreen);
         return true;
+    case CmdInvertMouse:
+    case CmdVSync:
+    case CmdAnisotropic:
+    case CmdShowDebugInfo:
+        togglePreference(id);
+        return true;
+    case CmdAbout:
+        showAbout();
+        return true;
     default:
-        return false;
+        break;
     }
+    if (id >= CmdFirstResolution && id <= CmdLastResolution) {
+        chooseResolution(id);
+        return true;
+    }
+    if (id >= CmdFirstMultisample && id <= CmdLastMultisample) {
+        chooseMultisample(id);
+        return true;
+    }
+    return false;
 }
 
 LRESULT MainWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam)

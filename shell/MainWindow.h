@@ -58,6 +58,10 @@ public:
     POINT center() const { return {centerX, centerY}; }
     int getMouseSpeed() const { return mouseSpeed; }
     void setMouseSpeed(int speed) { mouseSpeed = speed; }
+    bool isMouseInverted() const { return invertMouse; }
+    int multisampleLevel() const { return fsaaLevel; }
+    // The identifier of the checked resolution item, 0 when none is.
+    int checkedResolution() const { return checkedResolutionId; }
 
 protected:
     bool preCreateWindow(CREATESTRUCTA& cs) override;
@@ -74,6 +78,13 @@ private:
     void onLeftButtonDown();
     void onMouseMove(LPARAM position);
     bool onCommand(unsigned id);
+    void buildMenuBar();
+    void setCheck(unsigned id, bool checked);
+    void storeSetting(const char* name, int value);
+    void chooseResolution(unsigned id);
+    void togglePreference(unsigned id);
+    void chooseMultisample(unsigned id);
+    void showAbout();
     void requestRestart(int mode);
     void captureMouse();
     void releaseMouse();

@@ -1,0 +1,188 @@
+// The windowed main window's menu bar and its preference commands. Every preference
+// item stores its setting at once; some take effect at once, the others when the window
+// is created again.
+#include <cstdio>
+
+#include "app/FrameworkApp.h"
+#include "app/RegistryKey.h"
+#include "platform/Thread.h"
+#include "renderer/GraphicsDevice.h"
+#include "shell/DisplayModeList.h"
+#include "shell/MainWindow.h"
+
+namespace {
+
+constexpr unsigned kMaxResolutionItems = MainWindow::CmdLastResolution - MainWindow::CmdFirstResolution + 1;
+
+const char kAboutText[] =
+    "This application was written by Kelva.\n"
+    "\n"
+    "E-mail: kelva@kelva.example\n"
+    "Messenger: 555 0142 17\n"
+    "Web: http://www.kelva.example/";
+
+void appendItem(HMENU menu, unsigned id, const char* text, bool checked = false)
+{
+    AppendMenuA(menu, MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), id, text);
+}
+
+void appendSeparator(HMENU menu) { AppendMenuA(menu, MF_SEPARATOR, 0, nullptr); }
+
+void appendPopup(HMENU menu, HMENU popup, const char* text)
+{
+    AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), text);
+}
+
+// The box belongs to the main window but runs its own loop, so frames go on behind it.
+unsigned aboutThread(void* owner)
+{
+    MessageBoxA(static_cast<HWND>(owner), kAboutText, "About", MB_OK | MB_ICONINFORMATION);
+    return 0;
+}
+
+}  // namespace
+
+void MainWindow::buildMenuBar()
+{
+    HMENU bar = CreateMenu();
+
+    HMENU file = CreatePopupMenu();
+    appendItem(file, CmdRestartGraphics, "&Restart graphics");
+    appendSeparator(file);
+    appendItem(file, CmdToggleConsole, "Toggle &console");
+    appendSeparator(file);
+    appendItem(file, CmdExit, "E&xit");
+    appendPopup(bar, file, "&File");
+
+    // Modes beyond the identifier range are not offered: the list is sorted by size, so
+    // these are the largest ones.
+    HMENU modes = CreatePopupMenu();
+    appendItem(modes, CmdFullscreen, "Fullscreen mode\tAlt-Enter");
+    appendSeparator(modes);
+    checkedResolutionId = 0;
+    const unsigned count = displayModes->count() < kMaxResolutionItems ? displayModes->count() : kMaxResolutionItems;
+    for (unsigned i = 0; i < count; ++i) {
+        const DisplayMode& m = displayModes->mode(i);
+        char text[32];
+        std::snprintf(text, sizeof(text), "%d x %d", m.width, m.height);
+        const bool checked = m.width == fullscreenWidth && m.height == fullscreenHeight;
+        appendItem(modes, CmdFirstResolution + i, text, checked);
+        if (checked)
+            checkedResolutionId = static_cast<int>(CmdFirstResolution + i);
+    }
+    appendPopup(bar, modes, "Fullscreen");
+
+    HMENU prefs = CreatePopupMenu();
+    appendItem(prefs, CmdConfigureControls, "Configure controls ...");
+    appendItem(prefs, CmdInvertMouse, "Invert mouse", invertMouse);
+    appendSeparator(prefs);
+    appendItem(prefs, CmdVSync, "VSync", vsync);
+    appendItem(prefs, CmdAnisotropic, "Anisotropic", anisotropic);
+    HMENU fsaa = CreatePopupMenu();
+    appendItem(fsaa, CmdFirstMultisample, "Disabled", fsaaLevel == 0);
+    appendSeparator(fsaa);
+    appendItem(fsaa, CmdFirstMultisample + 1, "2x", fsaaLevel == 2);
+    appendItem(fsaa, CmdFirstMultisample + 2, "4x", fsaaLevel == 4);
+    appendItem(fsaa, CmdFirstMultisample + 3, "6x", fsaaLevel == 6);
+    appendPopup(prefs, fsaa, "Multisample FSAA");
+    appendSeparator(prefs);
+    appendItem(prefs, CmdShowDebugInfo, "Show debug info", showDebugInfo);
+    appendPopup(bar, prefs, "&Preferences");
+
+    HMENU help = CreatePopupMenu();
+    appendItem(help, CmdAbout, "&About");
+    appendPopup(bar, help, "&Help");
+
+    SetMenu(handle(), bar);
+}
+
+void MainWindow::storeSetting(const char* name, int value)
+{
+    RegistryKey key;
+    if (key.create(HKEY_LOCAL_MACHINE, kSettingsKeyPath, nullptr, REG_OPTION_NON_VOLATILE,
+                   KEY_ALL_ACCESS, nullptr) != ERROR_SUCCESS)
+        return;
+    key.setValue(value, name);
+    key.close();
+}
+
+void MainWindow::setCheck(unsigned id, bool checked)
+{
+    CheckMenuItem(GetMenu(handle()), id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// Stores the mode for the next fullscreen window; the display stays as it is.
+void MainWindow::chooseResolution(unsigned id)
+{
+    const unsigned index = id - CmdFirstResolution;
+    // A command for an item that this window's list does not have (a posted identifier,
+    // say) must not read past the list.
+    if (index >= displayModes->count() || index >= kMaxResolutionItems)
+        return;
+    const DisplayMode& m = displayModes->mode(index);
+
+    RegistryKey key;
+    if (key.create(HKEY_LOCAL_MACHINE, kSettingsKeyPath, nullptr, REG_OPTION_NON_VOLATILE,
+                   KEY_ALL_ACCESS, nullptr) == ERROR_SUCCESS) {
+        key.setValue(m.width, "Width");
+        key.setValue(m.height, "Height");
+        char name[64];
+        std::snprintf(name, sizeof(name), "RefreshRate_%dx%d", m.width, m.height);
+        int rate = m.refreshRate;
+        key.queryValue(rate, name);
+        key.setValue(rate, "RefreshRate");
+        key.close();
+    }
+
+    if (checkedResolutionId != 0 && checkedResolutionId != static_cast<int>(id))
+        setCheck(static_cast<unsigned>(checkedResolutionId), false);
+    setCheck(id, true);
+    checkedResolutionId = static_cast<int>(id);
+}
+
+void MainWindow::togglePreference(unsigned id)
+{
+    switch (id) {
+    case CmdInvertMouse:
+        invertMouse = !invertMouse;
+        storeSetting("InvertMouse", invertMouse ? 1 : 0);
+        setCheck(id, invertMouse);
+        break;
+    case CmdVSync:
+        vsync = !vsync;
+        storeSetting("VSync", vsync ? 1 : 0);
+        setCheck(id, vsync);
+        if (app->device)
+            app->device->setVSync(vsync);
+        break;
+    case CmdAnisotropic:
+        anisotropic = !anisotropic;
+        storeSetting("Anisotropic", anisotropic ? 1 : 0);
+        setCheck(id, anisotropic);
+        // Only the loaded textures change now; the device's flag for new ones is passed
+        // on when the window is created again. Free slots have no texture object.
+        if (GraphicsDevice* device = app->device)
+            for (uint32_t i = 0; i < device->textures.count(); ++i)
+                if (device->textures[i].name != 0)
+                    device->setAnisotropic(static_cast<TextureID>(i), anisotropic);
+        break;
+    case CmdShowDebugInfo:
+        showDebugInfo = !showDebugInfo;
+        storeSetting("ShowDebugInfo", showDebugInfo ? 1 : 0);
+        setCheck(id, showDebugInfo);
+        app->showDebugInfo = showDebugInfo;
+        break;
+    default:
+        break;
+    }
+}
+
+// A new sample count needs a new pixel format, so the window is rebuilt with it.
+void MainWindow::chooseMultisample(unsigned id)
+{
+    fsaaLevel = 2 * static_cast<int>(id) - 610;
+    storeSetting("FSAALevel", fsaaLevel);
+    requestRestart(fullscreen ? Fullscreen : Windowed);
+}
+
+void MainWindow::showAbout() { platform::startThread(&aboutThread, handle()); }
