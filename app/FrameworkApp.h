@@ -79,6 +79,14 @@ public:
     virtual void drawText(const char* text, float x, float y, float charWidth,
                           float charHeight) = 0;
 
+    // The frame-rate counter in the top-left corner: one sample of this frame, the median
+    // of the recent ones drawn. The frame loop calls it when showFps is set and the font
+    // exists.
+    void drawFps();
+    // The debug text, and the pending graphics and system errors, which are cleared by
+    // reading them. The frame loop calls it when showDebugInfo is set and the font exists.
+    void drawDebugOverlay();
+
     // The working directory that the program at `modulePath` starts in: its folder,
     // or the drive root with its backslash for a program in a root.
     static void programFolder(const char* modulePath, char* folder, size_t size);
@@ -127,4 +135,6 @@ protected:
     void playDemoFrame();
     // Closes the playback log and ends the playback; nothing when no demo plays.
     void stopDemoPlayback();
+    // Font texture, replacing colour and alpha, blended by its alpha.
+    void selectOverlayState();
 };

@@ -6,3 +6,6 @@ ld_test(glapp_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/GLFrameworkAppTest.cpp LIB
 # folder of the Wine prefix.
 ld_test(glservices_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/GLServicesTest.cpp LIBS glapp shell
         LOCKS settings_key)
+# The frame-rate counter and the overlay, drawn by the frame loop in the real window.
+ld_test(overlay_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/OverlayTest.cpp LIBS glapp shell
+        LOCKS settings_key)

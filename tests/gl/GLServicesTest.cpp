@@ -467,28 +467,6 @@ TEST_F(Screenshots, AFreedNameIsTakenAgainAndAFullDesktopSavesNothing)
 
 // --- Overlay text -------------------------------------------------------------------
 
-// The colour of font cell (column, row): every cell differs.
-uint32_t cellColour(int column, int row) { return uint32_t(column * 16 + 8) << 16 | uint32_t(row * 16 + 8) << 8 | 0xC4; }
-
-// A 256 x 256 font of 16 x 16-pixel cells, each filled with its cell colour.
-TextureID createTestFont(GraphicsDevice& device)
-{
-    const int size = 256;
-    auto* pixels = static_cast<uint8_t*>(std::malloc(size * size * 4));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const uint32_t c = cellColour(x / 16, y / 16);
-            uint8_t* p = pixels + (y * size + x) * 4;
-            p[0] = uint8_t(c >> 16);
-            p[1] = uint8_t(c >> 8);
-            p[2] = uint8_t(c);
-            p[3] = 255;
-        }
-    auto* image = new ImageData;
-    image->attachPixels(pixels, size, size, PixelFormat::Rgba8, true, false);
-    return device.createTexture(image, TexNearest | TexClampS | TexClampT);
-}
-
 void selectFont(GraphicsDevice& device, TextureID font)
 {
     device.setTexture(font);
@@ -515,7 +493,7 @@ TEST_F(GLServices, TextDrawsEachCharactersCellAtItsPlaceAndFeedsLines)
         {"\x01", 0.0f, 0.0f, 0.05f, 0.05f, {{0, 0, 1}}},
     };
     inFirstFrame([&](GLTestApp& app) {
-        const TextureID font = createTestFont(*app.device);
+        const TextureID font = createCellFont(*app.device);
         ASSERT_NE(font, -1);
         const SIZE s = clientSize(app);
         for (const auto& c : cases) {
