@@ -1,37 +1,52 @@
 // RegistryKey against the real registry, on a scratch key of its own.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/RegistryKey.h"
 
 namespace {
 
-constexpr const char* kScratch = "SOFTWARE\\LdRegistryKeyTest";
-
+// A scratch key of each test's own: ctest runs the cases of this file in parallel.
 class RegistryKeyTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, kScratch); RegDeleteKeyA(HKEY_CURRENT_USER, kScratch); }
-    void TearDown() override { SetUp(); }
+    void SetUp() override
+    {
+        scratch = std::string("SOFTWARE\\LdRegistryKeyTest\\") +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        scratchKey = scratch.c_str();
+        clear();
+    }
+    void TearDown() override { clear(); }
+    void clear()
+    {
+        RegDeleteTreeA(HKEY_CURRENT_USER, scratchKey);
+        RegDeleteKeyA(HKEY_CURRENT_USER, scratchKey);
+    }
+
+    std::string scratch;
+    const char* scratchKey = nullptr;
 };
 
 TEST_F(RegistryKeyTest, OpenFailsOnAMissingKeyAndCreateMakesIt)
 {
     RegistryKey key;
-    EXPECT_NE(key.open(HKEY_CURRENT_USER, kScratch, KEY_ALL_ACCESS), ERROR_SUCCESS);
+    EXPECT_NE(key.open(HKEY_CURRENT_USER, scratchKey, KEY_ALL_ACCESS), ERROR_SUCCESS);
     EXPECT_EQ(key.handle(), nullptr);
     DWORD disposition = 0;
-    ASSERT_EQ(key.create(HKEY_CURRENT_USER, kScratch, nullptr, REG_OPTION_NON_VOLATILE,
+    ASSERT_EQ(key.create(HKEY_CURRENT_USER, scratchKey, nullptr, REG_OPTION_NON_VOLATILE,
                          KEY_ALL_ACCESS, nullptr, &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
     EXPECT_EQ(key.close(), ERROR_SUCCESS);
     EXPECT_EQ(key.close(), ERROR_SUCCESS);  // nothing held: nothing to do
-    EXPECT_EQ(key.open(HKEY_CURRENT_USER, kScratch, KEY_ALL_ACCESS), ERROR_SUCCESS);
+    EXPECT_EQ(key.open(HKEY_CURRENT_USER, scratchKey, KEY_ALL_ACCESS), ERROR_SUCCESS);
 }
 
 TEST_F(RegistryKeyTest, ValuesAreDwordsAndFailedReadsKeepTheInt)
 {
     RegistryKey key;
-    ASSERT_EQ(key.create(HKEY_CURRENT_USER, kScratch, nullptr, REG_OPTION_NON_VOLATILE,
+    ASSERT_EQ(key.create(HKEY_CURRENT_USER, scratchKey, nullptr, REG_OPTION_NON_VOLATILE,
                          KEY_ALL_ACCESS, nullptr),
               ERROR_SUCCESS);
     EXPECT_EQ(key.setValue(-7, "Minus"), ERROR_SUCCESS);
@@ -68,7 +83,7 @@ TEST_F(RegistryKeyTest, ValuesAreDwordsAndFailedReadsKeepTheInt)
 TEST_F(RegistryKeyTest, ASecondOpenClosesTheFirstKey)
 {
     RegistryKey key;
-    ASSERT_EQ(key.create(HKEY_CURRENT_USER, kScratch, nullptr, REG_OPTION_NON_VOLATILE,
+    ASSERT_EQ(key.create(HKEY_CURRENT_USER, scratchKey, nullptr, REG_OPTION_NON_VOLATILE,
                          KEY_ALL_ACCESS, nullptr),
               ERROR_SUCCESS);
     HKEY first = key.handle();
