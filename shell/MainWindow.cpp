@@ -129,8 +129,10 @@ LRESULT MainWindow::onCreate(WPARAM wParam, LPARAM lParam)
     if (defaultProc(WM_CREATE, wParam, lParam) == -1)
         return -1;
     // The menu bar and the console controls belong to windowed windows only.
-    if (!fullscreen)
+    if (!fullscreen) {
         buildMenuBar();
+        createConsole();
+    }
     app->restartMode = NoRestart;
     ShowWindow(handle(), SW_SHOW);
 
@@ -378,6 +380,15 @@ LRESULT MainWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         onMouseMove(lParam);
         return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->code == EN_MSGFILTER &&
+            (header->idFrom == kCommandLineId || header->idFrom == kConsoleOutputId)) {
+            onConsoleKey(static_cast<int>(header->idFrom), *reinterpret_cast<const MSGFILTER*>(lParam));
+            return 0;
+        }
+        return defaultProc(message, wParam, lParam);
+    }
     case WM_COMMAND:
         if (onCommand(LOWORD(wParam)))
             return 0;

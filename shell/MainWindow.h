@@ -6,10 +6,13 @@
 // Windowed, it also carries the menu bar and the console controls.
 #include <windows.h>
 
+#include <richedit.h>
+
 #include "platform/FrameWindow.h"
 
 class FrameworkApp;
 class DisplayModeList;
+class TextString;
 
 class MainWindow : public platform::FrameWindow {
 public:
@@ -35,6 +38,8 @@ public:
     static constexpr int kConsoleOutputId = 1001;
     static constexpr int kCommandLineHeight = 24;
     static constexpr int kConsoleOutputHeight = 202;
+    // The console history keeps at most this many characters; the oldest lines go first.
+    static constexpr unsigned kConsoleHistoryLimit = 64 * 1024;
 
     // Creates the window. startMode is a RestartMode: UseStoredMode takes fullscreen from
     // the stored setting, Fullscreen forces it, anything else makes a window.
@@ -90,6 +95,12 @@ private:
     void releaseMouse();
     void layoutConsole(const RECT& client);
     void toggleConsole();
+    void createConsole();
+    void onConsoleKey(int control, const MSGFILTER& filter);
+    void runCommandLine();
+    // Runs one typed line: a built-in command, or the application's. `output` is the
+    // history before the line's echo.
+    void runConsoleLine(const char* line, TextString& output, TextString& reply);
 
     FrameworkApp* app;
     DisplayModeList* displayModes = nullptr;

@@ -19,6 +19,11 @@ public:
                 lastCreate = app.createCalls;
                 windows += static_cast<MainWindow*>(app.mainWindow)->isFullscreen() ? 'F' : 'W';
                 std::printf("window %c\n", windows.back());
+                // Where a click opens the Preferences menu of a windowed window.
+                HWND w = app.mainWindow->handle();
+                RECT r;
+                if (GetMenu(w) && GetMenuItemRect(w, GetMenu(w), 2, &r))
+                    std::printf("preferences %ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
                 std::fflush(stdout);
             }
             return true;
@@ -27,9 +32,18 @@ public:
 
     int ExitInstance() override
     {
-        std::printf("windows=%s angles=%.4f,%.4f escapes=%d\n", windows.c_str(), angles.x, angles.y, escapes());
+        std::printf("windows=%s angles=%.4f,%.4f escapes=%d keydowns=%d\n", windows.c_str(), angles.x, angles.y,
+                    escapes(), keyDowns());
         std::fflush(stdout);
         return TestApp::ExitInstance();
+    }
+
+    int keyDowns() const
+    {
+        int n = 0;
+        for (auto& k : keyCalls)
+            n += k.second;
+        return n;
     }
 
     int escapes() const
