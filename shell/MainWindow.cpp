@@ -5,6 +5,7 @@
 #include "app/FrameworkApp.h"
 #include "app/RegistryKey.h"
 #include "renderer/GraphicsDevice.h"
+#include "shell/ControlsDialog.h"
 #include "shell/DisplayModeList.h"
 
 namespace {
@@ -325,6 +326,9 @@ bool MainWindow::onCommand(unsigned id)
     case CmdShowDebugInfo:
         togglePreference(id);
         return true;
+    case CmdConfigureControls:
+        ControlsDialog::open(app);
+        return true;
     case CmdAbout:
         showAbout();
         return true;
@@ -340,6 +344,23 @@ bool MainWindow::onCommand(unsigned id)
         return true;
     }
     return false;
+}
+
+// Runs on this window's thread for a controls dialog on its own.
+LRESULT MainWindow::exchangeControls(bool store, ControlSettings& settings)
+{
+    for (int b = 0; b < 11; ++b) {
+        int* field = ControlsDialog::binding(*app, b);
+        if (!store)
+            settings.keys[b] = *field;
+        else if (settings.keys[b] >= 0)
+            *field = settings.keys[b];
+    }
+    if (store)
+        mouseSpeed = settings.mouseSpeed;
+    else
+        settings.mouseSpeed = mouseSpeed;
+    return kControlsExchangeAnswer;
 }
 
 LRESULT MainWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -389,6 +410,8 @@ LRESULT MainWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return defaultProc(message, wParam, lParam);
     }
+    case kControlsExchangeMessage:
+        return exchangeControls(wParam != 0, *reinterpret_cast<ControlSettings*>(lParam));
     case WM_COMMAND:
         if (onCommand(LOWORD(wParam)))
             return 0;

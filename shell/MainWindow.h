@@ -13,6 +13,7 @@
 class FrameworkApp;
 class DisplayModeList;
 class TextString;
+struct ControlSettings;
 
 class MainWindow : public platform::FrameWindow {
 public:
@@ -38,6 +39,11 @@ public:
     static constexpr int kConsoleOutputId = 1001;
     static constexpr int kCommandLineHeight = 24;
     static constexpr int kConsoleOutputHeight = 202;
+    // Sent by a controls dialog from its own thread: wParam 0 reads the bindings and the
+    // mouse speed into the ControlSettings at lParam, 1 sets them from it. The window
+    // answers kControlsExchangeAnswer.
+    static constexpr UINT kControlsExchangeMessage = WM_APP + 1;
+    static constexpr LRESULT kControlsExchangeAnswer = 0x4B43;
     // The console history keeps at most this many characters; the oldest lines go first.
     static constexpr unsigned kConsoleHistoryLimit = 64 * 1024;
 
@@ -90,6 +96,7 @@ private:
     void togglePreference(unsigned id);
     void chooseMultisample(unsigned id);
     void showAbout();
+    LRESULT exchangeControls(bool store, ControlSettings& settings);
     void requestRestart(int mode);
     void captureMouse();
     void releaseMouse();

@@ -1,0 +1,126 @@
+#include "shell/ControlsDialog.h"
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "app/FrameworkApp.h"
+#include "platform/FrameWindow.h"
+#include "platform/Thread.h"
+#include "shell/ControlsDialogTemplate.h"
+#include "shell/KeyNames.h"
+#include "shell/MainWindow.h"
+
+namespace {
+
+// A restart replaces the main window within a moment; this is how long the dialog keeps
+// looking for the new one.
+constexpr int kFindAttempts = 100;
+constexpr DWORD kFindPause = 20;
+
+std::vector<HWND> frameWindowsOf(DWORD thread)
+{
+    std::vector<HWND> found;
+    EnumThreadWindows(
+        thread,
+        [](HWND w, LPARAM out) {
+            char cls[64] = {};
+            GetClassNameA(w, cls, sizeof(cls));
+            if (std::string(cls) == platform::FrameWindow::frameClassName())
+                reinterpret_cast<std::vector<HWND>*>(out)->push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+}  // namespace
+
+ControlsDialog::ControlsDialog(FrameworkApp* app)
+    : ModalDialog(controlsDialogTemplate(), nullptr), app(app), uiThread(GetCurrentThreadId())
+{
+}
+
+bool ControlsDialog::open(FrameworkApp* app)
+{
+    auto* dialog = new ControlsDialog(app);
+    if (platform::startThread(&ControlsDialog::threadProc, dialog))
+        return true;
+    delete dialog;
+    return false;
+}
+
+unsigned ControlsDialog::threadProc(void* p)
+{
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    auto* dialog = static_cast<ControlsDialog*>(p);
+    dialog->runModal();
+    delete dialog;
+    return 0;
+}
+
+int* ControlsDialog::binding(FrameworkApp& app, int box)
+{
+    int* fields[kKeyBoxCount] = {
+        &app.leftKey,  &app.rightKey,      &app.forwardsKey, &app.backwardsKey, &app.upKey,       &app.downKey,
+        &app.resetKey, &app.screenshotKey, &app.showFpsKey,  &app.consoleKey,   &app.demoModeKey,
+    };
+    return box >= 0 && box < kKeyBoxCount ? fields[box] : nullptr;
+}
+
+// The bindings and the mouse speed belong to the user-interface thread; the window that
+// is the main window at this moment reads or sets them there. The other frame windows of
+// that thread (a probe window during graphics creation) do not answer.
+bool ControlsDialog::exchange(bool store, ControlSettings& settings)
+{
+    for (int attempt = 0; attempt < kFindAttempts; ++attempt) {
+        for (HWND w : frameWindowsOf(uiThread)) {
+            DWORD_PTR answer = 0;
+            if (SendMessageTimeoutA(w, MainWindow::kControlsExchangeMessage, store ? 1 : 0,
+                                    reinterpret_cast<LPARAM>(&settings), SMTO_NORMAL, 5000, &answer) &&
+                answer == MainWindow::kControlsExchangeAnswer)
+                return true;
+        }
+        Sleep(kFindPause);
+    }
+    return false;
+}
+
+bool ControlsDialog::onInitDialog()
+{
+    ControlSettings settings{};
+    if (!exchange(false, settings)) {
+        // No main window to ask: show what the application holds.
+        for (int b = 0; b < kKeyBoxCount; ++b)
+            settings.keys[b] = *binding(*app, b);
+        settings.mouseSpeed = 5;
+    }
+    for (int i = 0; i < kKeyNameCount; ++i)
+        for (int b = 0; b < kKeyBoxCount; ++b) {
+            sendItem(kFirstKeyBox + b, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(keyNames[i].name));
+            if (settings.keys[b] == keyNames[i].code)
+                sendItem(kFirstKeyBox + b, CB_SETCURSEL, static_cast<WPARAM>(i));
+        }
+    sendItem(IdMouseSpeed, TBM_SETRANGE, FALSE, MAKELPARAM(1, 10));
+    sendItem(IdMouseSpeed, TBM_SETPOS, TRUE, settings.mouseSpeed);
+    return true;
+}
+
+void ControlsDialog::onOK()
+{
+    ControlSettings settings{};
+    for (int b = 0; b < kKeyBoxCount; ++b) {
+        const LRESULT index = sendItem(kFirstKeyBox + b, CB_GETCURSEL);
+        settings.keys[b] = index >= 0 && index < kKeyNameCount ? keyNames[index].code : -1;
+    }
+    settings.mouseSpeed = static_cast<int>(sendItem(IdMouseSpeed, TBM_GETPOS));
+    if (!exchange(true, settings)) {
+        // The program is past its last window; the bindings are still saved at exit.
+        for (int b = 0; b < kKeyBoxCount; ++b)
+            if (settings.keys[b] >= 0)
+                *binding(*app, b) = settings.keys[b];
+    }
+    endDialog(IDOK);
+}
