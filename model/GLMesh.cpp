@@ -44,6 +44,11 @@ GLenum glClientArray(int32_t type)
 
 GLDrawBatch::~GLDrawBatch()
 {
+    deleteBuffers();
+}
+
+void GLDrawBatch::deleteBuffers()
+{
     if (GL_ARB_vertex_buffer_object) {
         if (vertexBuffer)
             glDeleteBuffersARB(1, &vertexBuffer);
@@ -52,6 +57,8 @@ GLDrawBatch::~GLDrawBatch()
     } else if (GL_ATI_vertex_array_object && vertexBuffer) {
         glDeleteObjectBufferATI(vertexBuffer);
     }
+    vertexBuffer = 0;
+    indexBuffer = 0;
 }
 
 void GLDrawBatch::draw()
@@ -122,6 +129,7 @@ void GLDrawBatch::draw()
 bool GLDrawBatch::uploadToBuffers()
 {
     const GLsizeiptrARB vertexBytes = static_cast<GLsizeiptrARB>(vertexCount) * vertexSize;
+    deleteBuffers();
     if (GL_ARB_vertex_buffer_object) {
         glGenBuffersARB(1, &vertexBuffer);
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);

@@ -19,11 +19,16 @@ public:
     // Sets the arrays up, draws, and takes every enabled array and bound buffer down
     // again. The client texture unit is left at the last texture-coordinate unit.
     void draw();
-    // Copies the arrays into buffer objects (the memory copies stay). Always true.
+    // Copies the arrays into buffer objects (the memory copies stay). Buffers of an
+    // earlier upload are deleted first, so uploading again after an edit leaks nothing.
+    // Always true.
     bool uploadToBuffers();
 
     uint32_t vertexBuffer = 0;
     uint32_t indexBuffer = 0;
+
+private:
+    void deleteBuffers();
 };
 
 class GLMesh : public Mesh {

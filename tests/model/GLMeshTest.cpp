@@ -202,4 +202,36 @@ TEST_F(GLMeshDraw, ABatchWithoutAttributesStillDrawsAndLeavesNoArrayEnabled)
     EXPECT_EQ(app.runProgram(), 0);
 }
 
+TEST_F(GLMeshDraw, UploadingAgainReplacesTheBuffersAndDestructionDeletesThem)
+{
+    GLTestApp app;
+    app.onFrame = [&](GLTestApp&, int) {
+        std::vector<GLuint> names;
+        {
+            GLMesh mesh;
+            auto* batch = static_cast<GLDrawBatch*>(mesh.createBatch());
+            mesh.addBatch(batch);
+            fillSquare(*batch, 0, 0, 10, 10, 255, 255, 255, Triangles, 2, false);
+            for (int upload = 0; upload < 2; ++upload) {
+                batch->uploadToBuffers();
+                EXPECT_NE(batch->vertexBuffer, 0u);
+                EXPECT_NE(batch->indexBuffer, 0u);
+                names.push_back(batch->vertexBuffer);
+                names.push_back(batch->indexBuffer);
+            }
+            glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+            glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+            // The first upload's names are gone unless the second upload reused them.
+            for (int i = 0; i < 2; ++i)
+                if (names[i] != names[2] && names[i] != names[3])
+                    EXPECT_FALSE(glIsBufferARB(names[i])) << "first upload's buffer " << i << " leaked";
+        }
+        for (GLuint name : names)
+            EXPECT_FALSE(glIsBufferARB(name)) << name;
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        return false;
+    };
+    EXPECT_EQ(app.runProgram(), 0);
+}
+
 }  // namespace
