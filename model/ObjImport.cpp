@@ -79,11 +79,15 @@ double slowValue(const char* s, uint32_t n)
 
 // A number token (digits and full stops) as atof reads it. Up to 2^53 in the digits and
 // 22 decimals, both the digits and the power of ten are exact doubles, so one division
-// rounds exactly as atof does; anything longer goes to atof itself.
+// rounds exactly as atof does; anything longer goes to atof itself, as does a token
+// longer than the tokenizer hands over (leading zeros would otherwise reach the digits
+// it cuts off).
 double numberValue(const char* s, uint32_t n)
 {
     static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (n > TokenReader::kBufferSize - 1)
+        return slowValue(s, n);
     uint64_t digits = 0;
     uint32_t i = 0, decimals = 0;
     for (; i < n && s[i] != '.'; ++i) {

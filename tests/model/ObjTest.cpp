@@ -103,6 +103,37 @@ TEST(ImportObj, PositionsAndNegatedNormals)
     EXPECT_EQ(vertex(b, 2)[0], 0.1f) << "rounded as atof rounds";
 }
 
+TEST(ImportObj, NumbersReadAsReadSignedFloatReadsThem)
+{
+    // Numbers the import converts itself must come out as the tokenizer and atof give
+    // them, down to the last bit, including tokens the tokenizer cuts to 255 characters.
+    const std::string zeros(300, '0');
+    const std::vector<std::string> numbers = {
+        "0", "-0", "1", "0.1", "-1.5", "3.14159265358979", "123456.789", "0.000001", "1.2.3", "1.",
+        "16777217", "9007199254740993", "0.1234567890123456789012345", "99999999999999999999999", "- 7",
+        zeros + "5", zeros + "1.5", "1." + zeros + "1", "0." + zeros + "1", "5" + zeros,
+    };
+    std::string text, tokens;
+    for (const std::string& n : numbers) {
+        text += "v " + n + " 0 0\n";
+        tokens += n + " ";
+    }
+    text += "f 1 2 3\n";
+    for (size_t i = 3; i < numbers.size(); ++i)
+        text += "f 1 2 " + std::to_string(i + 1) + "\n";
+    Imported in;
+    ASSERT_TRUE(importText(in, text));
+    TokenReader reader;
+    reader.setText(tokens.c_str());
+    char token[TokenReader::kBufferSize];
+    ASSERT_EQ(in.batch->vertexCount, int32_t(numbers.size()));
+    for (uint32_t i = 0; i < numbers.size(); ++i) {
+        const float expected = readSignedFloat(reader, token);
+        const float got = vertex(*in.batch, i)[0];
+        EXPECT_EQ(std::memcmp(&got, &expected, 4), 0) << numbers[i].substr(0, 40) << ": " << got << " vs " << expected;
+    }
+}
+
 TEST(ImportObj, AttributeLayoutFollowsTheData)
 {
     const struct {
