@@ -379,6 +379,50 @@ TEST(WeldVertices, MergesEqualVerticesWithinTheWindow)
     }
 }
 
+TEST(WeldVertices, ChangesOnlyWhenStrictlySmaller)
+{
+    // Two equal one-float vertices, not indexed: 8 bytes before, and one vertex plus two
+    // 16-bit indexes is 8 bytes too.
+    DrawBatch b;
+    b.attributes.append({Position, Float, 1, 0, 0});
+    setFloatVertices(b, {3, 3}, 1);
+    b.weldVertices(1);
+    EXPECT_EQ(b.vertexCount, 2);
+    EXPECT_EQ(b.indices, nullptr);
+    // A third copy tips it: 4 + 3 x 2 bytes against 12.
+    DrawBatch c;
+    c.attributes.append({Position, Float, 1, 0, 0});
+    setFloatVertices(c, {3, 3, 3}, 1);
+    c.weldVertices(2);
+    EXPECT_EQ(c.vertexCount, 1);
+    EXPECT_EQ(indexList(c), (std::vector<uint32_t>{0, 0, 0}));
+}
+
+TEST(WeldVertices, IndexesStay32BitFrom65536KeptVertices)
+{
+    const struct {
+        uint32_t kept;
+        int32_t width;
+    } cases[] = {{65535, 2}, {65536, 4}};
+    for (const auto& c : cases) {
+        // `kept` distinct positions and a copy of the last one, each indexed once.
+        std::vector<float> xyz;
+        std::vector<uint32_t> indexes;
+        for (uint32_t i = 0; i <= c.kept; ++i) {
+            const float x = float(i < c.kept ? i : c.kept - 1);
+            xyz.insert(xyz.end(), {x, 0, 0});
+            indexes.push_back(i);
+        }
+        DrawBatch b;
+        positionBatch(xyz, &b);
+        setIndices32(b, indexes);
+        b.weldVertices(1);
+        EXPECT_EQ(uint32_t(b.vertexCount), c.kept);
+        EXPECT_EQ(b.indexSize, c.width) << c.kept;
+        EXPECT_EQ(b.indexAt(int32_t(c.kept)), c.kept - 1) << c.kept;
+    }
+}
+
 TEST(WeldVertices, SkipsMergedVerticesAndLeavesBadIndexesAlone)
 {
     // 0 = a, 1 = a (merged into 0), 2 = a: the look-back skips 1 and finds 0.

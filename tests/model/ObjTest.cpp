@@ -374,6 +374,7 @@ TEST(ExportObj, BytesAreScaledAndRefusalsCreateNoFile)
     EXPECT_EQ(f, nullptr);
     if (f)
         std::fclose(f);
+    b.setPrimitiveType(Triangles); // exportable, but the file cannot be created
     EXPECT_FALSE(b.exportObj("no_such_folder/x.obj"));
 }
 
