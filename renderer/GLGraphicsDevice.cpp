@@ -4,21 +4,16 @@
 #include "image/VolumeImage.h"
 #include "renderer/GLRenderTarget.h"
 
-// The blend constants are OpenGL's own numbers.
-const int32_t BlendZero = GL_ZERO;
-const int32_t BlendOne = GL_ONE;
-const int32_t BlendSrcColor = GL_SRC_COLOR;
-const int32_t BlendInvSrcColor = GL_ONE_MINUS_SRC_COLOR;
-const int32_t BlendDstColor = GL_DST_COLOR;
-const int32_t BlendInvDstColor = GL_ONE_MINUS_DST_COLOR;
-const int32_t BlendSrcAlpha = GL_SRC_ALPHA;
-const int32_t BlendInvSrcAlpha = GL_ONE_MINUS_SRC_ALPHA;
-const int32_t BlendDstAlpha = GL_DST_ALPHA;
-const int32_t BlendInvDstAlpha = GL_ONE_MINUS_DST_ALPHA;
-const int32_t BlendSrcAlphaSaturate = GL_SRC_ALPHA_SATURATE;
-const int32_t BlendModeAdd = GL_FUNC_ADD;
-const int32_t BlendModeSubtract = GL_FUNC_SUBTRACT;
-const int32_t BlendModeReverseSubtract = GL_FUNC_REVERSE_SUBTRACT;
+// The blend constants go to glBlendFunc and glBlendEquationEXT as they are.
+static_assert(BlendZero == GL_ZERO && BlendOne == GL_ONE, "blend factors");
+static_assert(BlendSrcColor == GL_SRC_COLOR && BlendInvSrcColor == GL_ONE_MINUS_SRC_COLOR, "blend factors");
+static_assert(BlendDstColor == GL_DST_COLOR && BlendInvDstColor == GL_ONE_MINUS_DST_COLOR, "blend factors");
+static_assert(BlendSrcAlpha == GL_SRC_ALPHA && BlendInvSrcAlpha == GL_ONE_MINUS_SRC_ALPHA, "blend factors");
+static_assert(BlendDstAlpha == GL_DST_ALPHA && BlendInvDstAlpha == GL_ONE_MINUS_DST_ALPHA, "blend factors");
+static_assert(BlendSrcAlphaSaturate == GL_SRC_ALPHA_SATURATE, "blend factors");
+static_assert(BlendModeAdd == GL_FUNC_ADD && BlendModeSubtract == GL_FUNC_SUBTRACT &&
+                  BlendModeReverseSubtract == GL_FUNC_REVERSE_SUBTRACT,
+              "blend modes");
 
 GLenum textureTarget(int32_t type)
 {

@@ -63,23 +63,24 @@ enum TextureFlags : int32_t {
     TexClampR = 0x400,
 };
 
-// Blend factors and blend modes are the API's own numbers. The implementation that is
-// linked into the program defines these constants (the OpenGL device with GL_ZERO,
-// GL_FUNC_ADD and so on); callers use only the names.
-extern const int32_t BlendZero;
-extern const int32_t BlendOne;
-extern const int32_t BlendSrcColor;
-extern const int32_t BlendInvSrcColor;
-extern const int32_t BlendDstColor;
-extern const int32_t BlendInvDstColor;
-extern const int32_t BlendSrcAlpha;
-extern const int32_t BlendInvSrcAlpha;
-extern const int32_t BlendDstAlpha;
-extern const int32_t BlendInvDstAlpha;
-extern const int32_t BlendSrcAlphaSaturate;
-extern const int32_t BlendModeAdd;
-extern const int32_t BlendModeSubtract;
-extern const int32_t BlendModeReverseSubtract;
+// Blend factors and blend modes. Callers use only the names; the values are OpenGL's own
+// numbers (GL_ZERO, GL_FUNC_ADD and so on), which the OpenGL device passes on unchanged and
+// checks at compile time. Defining them here keeps the state model, and everything that
+// only selects state, free of the OpenGL implementation.
+constexpr int32_t BlendZero = 0;                     // GL_ZERO
+constexpr int32_t BlendOne = 1;                      // GL_ONE
+constexpr int32_t BlendSrcColor = 0x300;             // GL_SRC_COLOR
+constexpr int32_t BlendInvSrcColor = 0x301;          // GL_ONE_MINUS_SRC_COLOR
+constexpr int32_t BlendDstColor = 0x306;             // GL_DST_COLOR
+constexpr int32_t BlendInvDstColor = 0x307;          // GL_ONE_MINUS_DST_COLOR
+constexpr int32_t BlendSrcAlpha = 0x302;             // GL_SRC_ALPHA
+constexpr int32_t BlendInvSrcAlpha = 0x303;          // GL_ONE_MINUS_SRC_ALPHA
+constexpr int32_t BlendDstAlpha = 0x304;             // GL_DST_ALPHA
+constexpr int32_t BlendInvDstAlpha = 0x305;          // GL_ONE_MINUS_DST_ALPHA
+constexpr int32_t BlendSrcAlphaSaturate = 0x308;     // GL_SRC_ALPHA_SATURATE
+constexpr int32_t BlendModeAdd = 0x8006;             // GL_FUNC_ADD
+constexpr int32_t BlendModeSubtract = 0x800A;        // GL_FUNC_SUBTRACT
+constexpr int32_t BlendModeReverseSubtract = 0x800B; // GL_FUNC_REVERSE_SUBTRACT
 
 // Shader kinds, as the OpenGL target enumerations (kept here as numbers so that this
 // header needs no GL header).

@@ -1,21 +1,5 @@
 #include "RecordingDevice.h"
 
-// The recording API uses the OpenGL numbers, so that logs read like the real thing.
-const int32_t BlendZero = 0;
-const int32_t BlendOne = 1;
-const int32_t BlendSrcColor = 0x300;
-const int32_t BlendInvSrcColor = 0x301;
-const int32_t BlendSrcAlpha = 0x302;
-const int32_t BlendInvSrcAlpha = 0x303;
-const int32_t BlendDstAlpha = 0x304;
-const int32_t BlendInvDstAlpha = 0x305;
-const int32_t BlendDstColor = 0x306;
-const int32_t BlendInvDstColor = 0x307;
-const int32_t BlendSrcAlphaSaturate = 0x308;
-const int32_t BlendModeAdd = 0x8006;
-const int32_t BlendModeSubtract = 0x800A;
-const int32_t BlendModeReverseSubtract = 0x800B;
-
 namespace {
 
 std::string line(const char* op, long long a) { return std::string(op) + " " + std::to_string(a); }
