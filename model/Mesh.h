@@ -77,6 +77,8 @@ public:
     // than dividing by zero. Triangles with an index beyond the vertices are skipped.
     bool computeNormals();
     // Reverses every triangle or quad, in the index array or, without one, in the vertices.
+    // False for another primitive type, and for an index array whose width is neither 2
+    // nor 4 bytes (it could not be swapped in place).
     bool flipWinding();
     // Negates the components of the Normal attribute of index 0.
     bool negateNormals();
