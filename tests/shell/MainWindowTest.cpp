@@ -327,6 +327,41 @@ TEST_F(MainWindowTest, PositionChangesRecentreAndOnlyResizesChangeTheViewport)
     EXPECT_EQ(values["WindowedBottom"], 500u);
 }
 
+TEST_F(MainWindowTest, FailedGraphicsCloseTheProgramAndOnlyReadyGraphicsAreUnloaded)
+{
+    struct Case {
+        bool createOk, loadOk;
+        int loads, unloads;
+    } cases[] = {
+        {false, true, 0, 0},  // load is never tried without graphics
+        {true, false, 1, 0},  // a failed load is not unloaded
+        {true, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SettingsKeyGuard::clear();
+        FakeDisplay display;
+        TestApp app;
+        app.createGraphicsResult = c.createOk;
+        app.loadResult = c.loadOk;
+        bool ready = false;
+        // Ready graphics draw until the test ends them; failed ones close on their own.
+        app.onFrame = [&](TestApp& a, int frame) {
+            ready = mainWindowOf(a).isGraphicsReady();
+            return frame < (ready ? 2 : 1000);
+        };
+        EXPECT_EQ(app.runProgram(), 0) << c.createOk << c.loadOk;
+        if (app.frames > 0) {
+            EXPECT_EQ(ready, c.createOk && c.loadOk) << c.createOk << c.loadOk;
+        }
+        EXPECT_LT(app.frames, 1000) << c.createOk << c.loadOk;
+        EXPECT_EQ(app.createCalls, 1) << c.createOk << c.loadOk;
+        EXPECT_EQ(app.loadCalls, c.loads) << c.createOk << c.loadOk;
+        EXPECT_EQ(app.unloadCalls, c.unloads) << c.createOk << c.loadOk;
+        EXPECT_EQ(app.destroyCalls, 1) << c.createOk << c.loadOk;
+        EXPECT_EQ(app.restartMode, NoRestart) << c.createOk << c.loadOk;
+    }
+}
+
 TEST_F(MainWindowTest, StoredPreferencesAreReadOnEveryStart)
 {
     FakeDisplay display;

@@ -223,7 +223,7 @@ TEST_F(MenuTest, PreferenceItemsToggleTheirSettingCheckMarkAndEffect)
         app.texturesToLoad = 3;
         struct State {
             DWORD stored = 99;
-            bool checked = false, inverted = false, debug = false;
+            bool checked = false, inverted = false, debug = false, deviceFlag = false;
             std::vector<std::string> device;
         } on, off;
         auto look = [&](ShellTestApp& a, State& s) {
@@ -232,6 +232,7 @@ TEST_F(MenuTest, PreferenceItemsToggleTheirSettingCheckMarkAndEffect)
             s.checked = isChecked(w, c.id);
             s.inverted = mainWindowOf(a).isMouseInverted();
             s.debug = a.showDebugInfo;
+            s.deviceFlag = a.device->anisotropic;
             s.device = a.recording->take();
         };
         app.onFrame = [&](TestApp& t, int) {
@@ -255,24 +256,82 @@ TEST_F(MenuTest, PreferenceItemsToggleTheirSettingCheckMarkAndEffect)
         EXPECT_EQ(on.inverted, c.id == MainWindow::CmdInvertMouse) << c.value;
         EXPECT_EQ(on.debug, c.id == MainWindow::CmdShowDebugInfo) << c.value;
         EXPECT_FALSE(off.inverted || off.debug) << c.value;
-        // The device's flag for textures made later waits for the next window.
+        // The device's flag for textures made later waits for the next window, and none
+        // of these items rebuilds it.
+        EXPECT_FALSE(on.deviceFlag || off.deviceFlag) << c.value;
         EXPECT_EQ(app.restartMode, NoRestart) << c.value;
     }
 }
 
-TEST_F(MenuTest, AStoredPreferenceIsPassedToTheNextWindowsDevice)
+// What the window hands the device between createGraphics and load.
+class CreationProbeApp : public ShellTestApp {
+public:
+    std::vector<std::string> deviceCalls;
+    bool anisotropic = false, colorMipMaps = false;
+    bool load() override
+    {
+        deviceCalls = recording->take();
+        anisotropic = device->anisotropic;
+        colorMipMaps = device->colorMipMaps;
+        return ShellTestApp::load();
+    }
+};
+
+TEST_F(MenuTest, StoredPreferencesArePassedToTheNewWindowsDeviceBeforeLoading)
 {
-    FakeDisplay display;
-    SettingsKeyGuard::setDword("VSync", 1);
-    SettingsKeyGuard::setDword("Anisotropic", 1);
-    ShellTestApp app;
-    bool anisotropic = false;
-    app.onFrame = [&](TestApp& a, int) {
-        anisotropic = a.device->anisotropic;
-        return false;
+    struct Case {
+        bool stored;
+        std::vector<std::string> deviceCalls;
+    } cases[] = {{false, {"setVSync 0"}}, {true, {"setVSync 1"}}};
+    for (const Case& c : cases) {
+        SettingsKeyGuard::clear();
+        if (c.stored) {
+            SettingsKeyGuard::setDword("VSync", 1);
+            SettingsKeyGuard::setDword("Anisotropic", 1);
+            SettingsKeyGuard::setDword("ColorMipMaps", 7);  // any non-zero value is on
+        }
+        FakeDisplay display;
+        CreationProbeApp app;
+        EXPECT_EQ(app.runProgram(), 0);
+        EXPECT_EQ(app.deviceCalls, c.deviceCalls) << c.stored;
+        EXPECT_EQ(app.anisotropic, c.stored);
+        EXPECT_EQ(app.colorMipMaps, c.stored);
+    }
+}
+
+TEST_F(MenuTest, FileItemsExitOrRebuildTheWindowInItsOwnMode)
+{
+    struct Case {
+        const char* name;
+        DWORD storedFullscreen;
+        unsigned id;
+        std::vector<bool> windows;  // fullscreen, per window created
+    } cases[] = {
+        {"exit", 0, MainWindow::CmdExit, {false}},
+        {"restart windowed", 0, MainWindow::CmdRestartGraphics, {false, false}},
+        {"restart fullscreen", 1, MainWindow::CmdRestartGraphics, {true, true}},
     };
-    EXPECT_EQ(app.runProgram(), 0);
-    EXPECT_TRUE(anisotropic);
+    for (const Case& c : cases) {
+        SettingsKeyGuard::clear();
+        SettingsKeyGuard::setDword("FullScreen", c.storedFullscreen);
+        FakeDisplay display;
+        ShellTestApp app;
+        std::vector<bool> windows;
+        app.onFrame = [&](TestApp& a, int frame) {
+            if (windows.size() < static_cast<size_t>(a.createCalls)) {
+                windows.push_back(mainWindowOf(a).isFullscreen());
+                if (windows.size() == 1)
+                    PostMessageA(a.mainWindow->handle(), WM_COMMAND, c.id, 0);
+                else
+                    return false;
+            }
+            return frame < 1000;
+        };
+        EXPECT_EQ(app.runProgram(), 0) << c.name;
+        EXPECT_EQ(windows, c.windows) << c.name;
+        EXPECT_LT(app.frames, 1000) << c.name;
+        EXPECT_EQ(app.destroyCalls, app.createCalls) << c.name;
+    }
 }
 
 TEST_F(MenuTest, AResolutionItemStoresItsModeAndMovesTheCheckMarkWithoutSwitching)
