@@ -355,4 +355,49 @@ TEST_F(DemoInTheFrameLoop, RecordedFramesAndPlayedFramesAndTheLog)
         << log;
 }
 
+// The end of the program finishes what the commands left running: the recording is
+// closed with every record in it, the playback log is closed and the demo released.
+TEST_F(DemoInTheFrameLoop, TheEndOfTheProgramClosesARecordingAndAPlayback)
+{
+    TempFolder temp;
+    {
+        TestApp app;
+        app.onFrame = [&](TestApp& a, int frame) {
+            if (frame == 1) {
+                EXPECT_EQ(run(a, "demorec " + temp.file("rec.dem")).text, "Demo recording initialized");
+            }
+            a.position = Vector3(float(frame), 0, 0);  // recorded in frames 2 and 3
+            return frame < 3;
+        };
+        EXPECT_EQ(app.runProgram(), 0);
+        EXPECT_FALSE(app.demoRecording);
+        EXPECT_EQ(app.demoFile, nullptr);
+        const std::vector<DemoRecord> written = readRecords(temp.file("rec.dem"));
+        ASSERT_EQ(written.size(), 2u);
+        EXPECT_EQ(written[1].positionX, 2.0f);
+    }
+    {
+        writeRecords(temp.file("one.dem"), {{1, 2, 3, 4, 5}});
+        TestApp app;
+        std::string logPath;
+        app.onFrame = [&](TestApp& a, int frame) {
+            if (frame == 1) {
+                EXPECT_EQ(run(a, "demoplay " + temp.file("one.dem")).text, "Demo play initialized");
+                char cwd[MAX_PATH];
+                GetCurrentDirectoryA(MAX_PATH, cwd);
+                logPath = std::string(cwd) + "\\demo.log";
+            }
+            return frame < 3;
+        };
+        EXPECT_EQ(app.runProgram(), 0);
+        EXPECT_EQ(app.demoFile, nullptr);
+        EXPECT_EQ(app.demoFrames, nullptr);
+        // Two frames played; a one-record demo begins again every frame.
+        const std::string log = fileContents(logPath);
+        EXPECT_TRUE(std::regex_match(log, std::regex("(\\[Beginning of demo\\]\r\n[0-9]+\\.[0-9]{6}\r\n){2}")))
+            << log;
+        EXPECT_EQ(DeleteFileA(logPath.c_str()), TRUE) << "the log is closed";
+    }
+}
+
 }  // namespace
