@@ -149,6 +149,29 @@ TEST_F(Camera, AutoRepeatedSpaceTogglesTheCounterEachTime)
     EXPECT_EQ(shown, (std::vector<bool>{true, false, false}));
 }
 
+TEST(KeyInput, FlagsTakeTheCodeModulo256ActionsTheWholeCode)
+{
+    TestApp app;
+    app.onKey(32 + 256, true);  // flags slot 32, but is not the Space key
+    EXPECT_TRUE(app.keys[32]);
+    EXPECT_TRUE(app.showFps);
+    app.onKey(120 + 512, true);
+    EXPECT_TRUE(app.keys[120]);
+    EXPECT_EQ(app.screenshots, 0);
+
+    app.onKey(32, false);  // releases do nothing but clear the flag
+    EXPECT_FALSE(app.keys[32]);
+    EXPECT_TRUE(app.showFps);
+    app.onKey(120, true);
+    EXPECT_EQ(app.screenshots, 1);
+
+    // A key bound to both actions only toggles the counter.
+    app.screenshotKey = app.showFpsKey;
+    app.onKey(32, true);
+    EXPECT_FALSE(app.showFps);
+    EXPECT_EQ(app.screenshots, 1);
+}
+
 TEST(CameraRotation, TenTurnsOfATenthAddUp)
 {
     TestApp app;
