@@ -120,6 +120,12 @@ TEST(TextString, Concatenation) {
     expectText(a + "", "ab");
     expectText(TextString("") + TextString(""), "");
     expectText(a, "ab");
+
+    // The sum is built in a buffer of both lengths plus 1, which the right operand then
+    // fills exactly, so it grows once.
+    EXPECT_EQ((a + b).capacity(), 10u);
+    EXPECT_EQ((a + "xyz").capacity(), 12u);
+    EXPECT_EQ(("xyz" + a).capacity(), 12u);
 }
 
 TEST(TextString, ComparisonsFollowStrcmp) {
