@@ -129,6 +129,7 @@ bool FrameworkApp::InitInstance()
 {
     char path[256];
     DWORD n = GetModuleFileNameA(nullptr, path, sizeof(path));
+    // A path cut short by the buffer would name some other folder: stay where we are.
     if (n > 0 && n < sizeof(path)) {
         char folder[256];
         programFolder(path, folder, sizeof(folder));
@@ -280,6 +281,7 @@ void FrameworkApp::updateControls()
     Vector3 up(m[1], m[5], m[9]);
     Vector3 forward(m[2], m[6], m[10]);
 
+    // A stored binding may hold any int; like onKey, only its low byte indexes the flags.
     Vector3 dir(0, 0, 0);
     if (keys[leftKey & 255])
         dir -= side;
