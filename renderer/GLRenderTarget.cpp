@@ -60,6 +60,10 @@ bool GLRenderTarget::create(int32_t w, int32_t h, bool mipmapped, bool cubemap, 
         0};
 
     const GLenum target = cubemap ? GL_TEXTURE_CUBE_MAP_ARB : GL_TEXTURE_2D;
+    // The texture is bound only to be set up: the device's cache still describes the
+    // binding before it, which is put back at the end.
+    GLint previous = 0;
+    glGetIntegerv(cubemap ? GL_TEXTURE_BINDING_CUBE_MAP_ARB : GL_TEXTURE_BINDING_2D, &previous);
     glGenTextures(1, &textureName);
     glBindTexture(target, textureName);
 
@@ -70,6 +74,7 @@ bool GLRenderTarget::create(int32_t w, int32_t h, bool mipmapped, bool cubemap, 
         destroy();
         glDeleteTextures(1, &textureName);
         textureName = 0;
+        glBindTexture(target, GLuint(previous));
         return false;
     }
     wglShareLists(context, pbufferContext);
@@ -80,6 +85,7 @@ bool GLRenderTarget::create(int32_t w, int32_t h, bool mipmapped, bool cubemap, 
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     if (mipmapped)
         glTexParameteri(target, GL_GENERATE_MIPMAP_SGIS, 1);
+    glBindTexture(target, GLuint(previous));
     return true;
 }
 

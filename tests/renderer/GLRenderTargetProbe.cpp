@@ -2,8 +2,9 @@
 // samples from it. Run by the render-target tests: on the Wine test bed a pixel buffer with
 // alpha can end its process with an X error, which must not take the test runner with it.
 //   gl_render_target_probe [noalpha] [cube]
-// Prints "sampled R G B A" (window pixel after drawing the target as a texture) and exits 0,
-// or prints what failed and exits 1.
+// Prints "binding kept 1" when making the target left the cached texture binding true,
+// "sampled R G B A" (window pixel after drawing the target as a texture) and exits 0, or
+// prints what failed and exits 1.
 #include "renderer/GLGraphicsDevice.h"
 #include "renderer/GLRenderTarget.h"
 #include "support/GLTestContext.h"
@@ -49,10 +50,22 @@ int main(int argc, char** argv)
         NoAlphaDevice noAlphaDevice(gl.dc, gl.context);
         GLGraphicsDevice plainDevice(gl.dc, gl.context);
         GLGraphicsDevice& device = noAlpha ? noAlphaDevice : plainDevice;
+        // A texture of the target's kind that the cache holds on the active unit: making the
+        // target must leave OpenGL's binding as the cache describes it.
+        const TextureID held = cube ? device.createNormalizationCubeMap(2) : device.createFalloffTexture(4, TexNoMipMaps);
+        if (held < 0)
+            return fail("texture");
+        device.setTexture(held);
+        device.apply();
+        device.activateTextureUnit(0);
         const TextureID target = device.createRenderTarget(32, 32, false, cube, 0);
         if (target < 0)
             return fail("createRenderTarget");
         std::printf("created %d\n", target);
+        const TextureRecord* cached = device.findTexture(device.currentTextures[device.activeUnit]);
+        GLint bound = -1;
+        glGetIntegerv(cube ? GL_TEXTURE_BINDING_CUBE_MAP_ARB : GL_TEXTURE_BINDING_2D, &bound);
+        std::printf("binding kept %d\n", cached && GLuint(bound) == cached->name ? 1 : 0);
         std::fflush(stdout);
         // Every face of a cube target gets the colour: sampling needs a complete cube.
         for (int face = 0; face < (cube ? 6 : 1); ++face) {

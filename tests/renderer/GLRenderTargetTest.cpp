@@ -36,6 +36,7 @@ void expectClearColourSampled(const ProbeResult& r)
     for (int c = 0; c < 4; ++c)
         EXPECT_NEAR(r.sampled[c], expected[c], 1) << "channel " << c << "\n" << r.process.output;
     EXPECT_TRUE(r.released) << r.process.output;
+    EXPECT_NE(r.process.output.find("binding kept 1"), std::string::npos) << r.process.output;
 }
 
 TEST(GLRenderTarget, AlphaLessTargetSamplesItsClearColour)
@@ -56,6 +57,8 @@ TEST(GLRenderTarget, AlphaLessCubeTargetDrawsIntoEveryFace)
     EXPECT_NE(r.process.output.find("cleared", lastFace), std::string::npos) << r.process.output;
     EXPECT_NE(r.process.output.find("lost 0"), std::string::npos) << r.process.output;
     EXPECT_TRUE(r.released) << r.process.output;
+    // The cube texture the cache held stays bound while the cube target is made.
+    EXPECT_NE(r.process.output.find("binding kept 1"), std::string::npos) << r.process.output;
     // Wine's render-texture emulation gives the cube no complete set of faces to sample
     // (it reads white), so the colour is shown, not checked.
     std::printf("cube target sampled %d %d %d %d\n", r.sampled[0], r.sampled[1], r.sampled[2],
