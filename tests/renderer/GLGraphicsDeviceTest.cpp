@@ -116,6 +116,46 @@ TEST_F(GLDeviceState, CreatingATextureKeepsTheCachedBindingTrue)
     EXPECT_EQ(integer(GL_TEXTURE_BINDING_CUBE_MAP_ARB), GLint(device->findTexture(a)->name));
 }
 
+TEST_F(GLDeviceState, TheSameSelectionAgainSendsNothingButUnitSwitches)
+{
+    ASSERT_TRUE(GL_ARB_vertex_program);
+    const TextureID texture = makeTexture(*device);
+    const ShaderID program = device->loadVertexShader(
+        tempFile("same_selection.vsh", "!!ARBvp1.0\nMOV result.position, vertex.position;\nEND\n").c_str());
+    ASSERT_GE(program, 0);
+    auto select = [&] {
+        device->setTexture(texture);
+        device->setTextureEnv(EnvReplaceTexture);
+        device->setVertexShader(program);
+        device->setBlending(BlendOne, BlendOne, BlendModeAdd);
+    };
+    select();
+    device->apply();
+    ASSERT_TRUE(glIsEnabled(GL_BLEND));
+
+    // Change the state behind the cache's back: a second apply of the same selection must
+    // not notice, because it sends no state at all.
+    selectUnit(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisable(GL_VERTEX_PROGRAM_ARB);
+    glBlendFunc(GL_ZERO, GL_ZERO);
+    glDisable(GL_BLEND);
+    selectUnit(device->activeUnit);
+
+    select();
+    device->apply();
+    EXPECT_EQ(integer(GL_ACTIVE_TEXTURE_ARB), GLint(GL_TEXTURE0_ARB + device->textureUnitCount - 1));
+    selectUnit(0);
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0);
+    EXPECT_EQ(texEnv(GL_TEXTURE_ENV_MODE), GL_MODULATE);
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_PROGRAM_ARB));
+    EXPECT_EQ(integer(GL_BLEND_SRC), GL_ZERO);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    selectUnit(device->activeUnit);
+    EXPECT_EQ(takeGLError(), GLenum(GL_NO_ERROR));
+}
+
 // The combine state one stage of a unit should hold.
 struct Stage {
     GLint function;  // 0: the stage is left as OpenGL starts it
