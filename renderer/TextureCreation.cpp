@@ -149,8 +149,9 @@ TextureID GraphicsDevice::loadTexture(const char* path, int32_t flags)
 TextureID GraphicsDevice::loadCubeTexture(const char* negX, const char* posX, const char* negY,
                                           const char* posY, const char* negZ, const char* posZ)
 {
-    // Faces are stored +X, -X, +Y, -Y, +Z, -Z.
-    const char* paths[6] = {posX, negX, posY, negY, posZ, negZ};
+    // Read in the order given; faces are stored +X, -X, +Y, -Y, +Z, -Z.
+    const char* paths[6] = {negX, posX, negY, posY, negZ, posZ};
+    const int slot[6] = {1, 0, 3, 2, 5, 4};
     TextureRecord record = emptyRecord(TextureCube);
     for (int i = 0; i < 6; ++i) {
         ImageData* face = new ImageData;
@@ -159,7 +160,7 @@ TextureID GraphicsDevice::loadCubeTexture(const char* negX, const char* posX, co
             deleteImages(record);
             return -1;
         }
-        record.images[i] = face;
+        record.images[slot[i]] = face;
     }
     return finishTexture(record);
 }

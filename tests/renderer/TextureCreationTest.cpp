@@ -242,8 +242,9 @@ TEST_F(CubeFiles, FacesAreStoredPositiveFirst)
 TEST_F(CubeFiles, AMissingFaceDeletesTheFacesLoadedBeforeIt)
 {
     RecordingDevice device;
-    // The fourth face loaded (-Y) is missing; the leak checker sees the three before it.
-    EXPECT_EQ(device.loadCubeTexture(path(0), path(1), "renderer_nothing.tga", path(3), path(4), path(5)), -1);
+    // The fourth path (+Y) is missing; the leak checker sees the three faces read before it.
+    EXPECT_EQ(device.loadCubeTexture(path(0), path(1), path(2), "renderer_nothing.tga", path(4), path(5)), -1);
+    EXPECT_EQ(device.loadCubeTexture("renderer_nothing.tga", path(1), path(2), path(3), path(4), path(5)), -1);
     EXPECT_EQ(device.loadCubeTexture(path(0), path(1), path(2), path(3), path(4), nullptr), -1);
     EXPECT_EQ(device.textures.count(), 0u);
     EXPECT_TRUE(device.take().empty());
