@@ -1,5 +1,6 @@
 #include "shell/DisplayModeList.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -10,6 +11,14 @@ BOOL platformEnumerate(DWORD modeNumber, DEVMODEA* mode)
 LONG platformChange(DEVMODEA* mode, DWORD flags) { return ChangeDisplaySettingsA(mode, flags); }
 
 int pixelCount(const DisplayMode& m) { return m.width * m.height; }
+
+// |a - b| modulo 2^32. A request comes from the settings, which the console can set to
+// anything, so the difference of two ints may not fit one.
+uint32_t difference(int a, int b)
+{
+    const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
+    return a > b ? ua - ub : ub - ua;
+}
 }  // namespace
 
 DisplayModeList::DisplayModeList() : DisplayModeList(&platformEnumerate, &platformChange) {}
@@ -97,10 +106,8 @@ bool DisplayModeList::setClosestMode(int width, int height, int bits, int refres
     uint32_t bestDistance = 2147483647u;
     for (unsigned i = 0; i < modes.count(); ++i) {
         const DisplayMode& m = modes[i];
-        uint32_t d = (static_cast<uint32_t>(std::abs(m.bitsPerPixel - bits)) << 16) +
-                     256u * static_cast<uint32_t>(std::abs(m.width - width)) +
-                     256u * static_cast<uint32_t>(std::abs(m.height - height)) +
-                     static_cast<uint32_t>(std::abs(m.refreshRate - refreshRate));
+        uint32_t d = (difference(m.bitsPerPixel, bits) << 16) + 256u * difference(m.width, width) +
+                     256u * difference(m.height, height) + difference(m.refreshRate, refreshRate);
         if (d < bestDistance) {
             bestDistance = d;
             best = i;

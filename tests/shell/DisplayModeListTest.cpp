@@ -119,6 +119,9 @@ TEST(DisplayModeList, ClosestModeWeighsDepthThenSizeThenRate)
         {1024, 768, 16, 85, 1152},  // a 16-bit request still gets a 32-bit mode
         {0, 0, 32, 85, 640},
         {4000, 3000, 32, 0, 1280},
+        // Stored settings can hold any number: each difference is still |mode - request|,
+        // summed in unsigned 32-bit arithmetic (here the width terms wrap round).
+        {-2147482648, 768, 32, 85, 1152},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedWidth);
