@@ -6,9 +6,11 @@ float fastInverseSqrt(float x)
 {
     int32_t i;
     std::memcpy(&i, &x, sizeof i);
-    i = 0x5F3759DF - (i >> 1);
+    // The subtraction wraps in unsigned arithmetic: for a negative x (sign bit set) it
+    // would overflow as a signed one. Positive inputs give the same bits either way.
+    const uint32_t bits = 0x5F3759DFu - static_cast<uint32_t>(i >> 1);
     float y;
-    std::memcpy(&y, &i, sizeof y);
+    std::memcpy(&y, &bits, sizeof y);
     return y * (1.5f - y * y * (0.5f * x));
 }
 

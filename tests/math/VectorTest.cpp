@@ -121,6 +121,17 @@ TEST(MathVector, FastInverseSqrtStaysWithinItsErrorBound)
     EXPECT_TRUE(std::isfinite(fastInverseSqrt(0.0f)));
 }
 
+TEST(MathVector, FastInverseSqrtOfNegativeInputIsDefined)
+{
+    // Outside its domain, but reachable through a NaN or a -0.0 from upstream: the bit
+    // arithmetic must not overflow (the sanitizers check), and no negative input gives a
+    // plausible reciprocal.
+    for (float x : {-0.0f, -1e-30f, -1.0f, -3e38f, -inf, -nan}) {
+        const float r = fastInverseSqrt(x);
+        EXPECT_FALSE(r > 0.0f && std::isfinite(r)) << x << " gives " << r;
+    }
+}
+
 TEST(MathColor, ConstructionAndArithmetic)
 {
     EXPECT_EQ(ColorRGBA(0.1f, 0.2f, 0.3f).a, 1.0f);
