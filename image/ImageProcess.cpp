@@ -343,7 +343,7 @@ bool ImageData::edgeFilter(bool clampEdges)
                 if (isFloat) {
                     const float l = 4 * at(x, y, ch) - at(x, up, ch) - at(x, down, ch) - at(left, y, ch) -
                                     at(right, y, ch);
-                    writeFloat(block + 4 * i, l < 0 ? 0.0f : std::min(4 * l, 1.0f));
+                    writeFloat(block + 4 * i, l < 0 ? 0.0f : std::min(4 * l, 255.0f));
                 } else {
                     const int l = 4 * pixels[i] - pixels[(size_t(up) * W + x) * channels + ch] -
                                   pixels[(size_t(down) * W + x) * channels + ch] -

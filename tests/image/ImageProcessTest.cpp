@@ -357,6 +357,19 @@ TEST(EdgeFilter, LaplacianClampedOrWrapped)
     ASSERT_TRUE(column.edgeFilter(false));
     EXPECT_EQ(allBytes(column), (Bytes{80, 0, 0})); // wrapped: 40 - 0 - 0 - 10 - 10 = 20
 
+    // Floats take the same rule and the same cap of 255, not one of 1.
+    const float heights[9] = {0, 0, 0, 0.5f, 0, 0, 0, 0, 100};
+    Bytes fb(sizeof heights);
+    std::memcpy(fb.data(), heights, sizeof heights);
+    ImageData floats;
+    makeImage(floats, 3, 3, PixelFormat::Gray32F, fb);
+    ASSERT_TRUE(floats.edgeFilter(true));
+    float out[9];
+    std::memcpy(out, floats.getPixels(), sizeof out);
+    EXPECT_EQ(out[3], 6.0f);   // 4 * (2 - 0.5): the clamped left neighbour is itself
+    EXPECT_EQ(out[4], 0.0f);   // 0 - 0.5 on the left: negative
+    EXPECT_EQ(out[8], 255.0f); // 4 * (400 - 100 - 100) capped
+
     ImageData dxt;
     makeImage(dxt, 4, 4, PixelFormat::Dxt1, Bytes(8));
     EXPECT_FALSE(dxt.edgeFilter(true));
