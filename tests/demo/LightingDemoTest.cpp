@@ -13,6 +13,7 @@
 
 #include "demo/LightingDemoApp.h"
 #include "gl/Extensions.h"
+#include "image/ImageData.h"
 #include "model/GLMesh.h"
 #include "renderer/GLGraphicsDevice.h"
 #include "support/SettingsKeyGuard.h"
@@ -307,6 +308,8 @@ TEST_F(LightingDemo, LoadsEverythingAndDrawsFourPassesWithTheLastLightsConstants
     std::vector<bool> blends;
     std::vector<TextureID> applied;
     uint32_t litPixels = 0;
+    // The top level of each batch's texture and of the font, as the context holds them.
+    std::vector<std::vector<uint8_t>> uploaded;
     BoxWatcher box;
     app.onFrame = [&](DemoTestApp& a) {
         camera = a.position;
@@ -331,6 +334,19 @@ TEST_F(LightingDemo, LoadsEverythingAndDrawsFourPassesWithTheLastLightsConstants
         glReadPixels(0, 0, r.right, r.bottom, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         for (size_t p = 0; p < pixels.size(); p += 4)
             litPixels += pixels[p] + pixels[p + 1] + pixels[p + 2] > 60 ? 1 : 0;
+        std::vector<TextureID> handles(a.textures.data(), a.textures.data() + a.textures.count());
+        handles.push_back(a.fontTexture);
+        for (size_t k = 0; k < handles.size(); ++k) {
+            const bool font = k == handles.size() - 1;
+            std::vector<uint8_t> texels(256 * 256 * (font ? 4 : 3));
+            if (const auto* record = a.device->findTexture(handles[k])) {
+                glActiveTextureARB(GL_TEXTURE0_ARB);
+                glBindTexture(GL_TEXTURE_2D, record->name);
+                glPixelStorei(GL_PACK_ALIGNMENT, 1);
+                glGetTexImage(GL_TEXTURE_2D, 0, font ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+            }
+            uploaded.push_back(texels);
+        }
         return false;
     };
     EXPECT_EQ(app.runProgram(), 0);
@@ -370,6 +386,19 @@ TEST_F(LightingDemo, LoadsEverythingAndDrawsFourPassesWithTheLastLightsConstants
         EXPECT_EQ(applied[k], TextureID(k % 10)) << "draw " << k;
 
     EXPECT_GT(litPixels, 0u) << "the frame is black";
+
+    // Batch j draws with the j-th file of the table and the overlay with the font: each
+    // texture holds the pixels of its own file (the files all differ).
+    ASSERT_EQ(uploaded.size(), 11u);
+    for (size_t k = 0; k < 11; ++k) {
+        const bool font = k == 10;
+        const std::string file = font ? LD_DEMO_DATA "/Textures/font2.dds"
+                                      : LD_DEMO_DATA "/Models/DmTutorial/" + std::string(kTextureNames[k]) + ".dds";
+        ImageData image;
+        ASSERT_TRUE(image.load(file.c_str(), true, Generate)) << file;
+        const uint8_t* top = image.getPixels();
+        EXPECT_TRUE(std::vector<uint8_t>(top, top + uploaded[k].size()) == uploaded[k]) << file;
+    }
 
     // The close unloaded: no model, no texture list.
     EXPECT_EQ(app.model, nullptr);
