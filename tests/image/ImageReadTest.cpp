@@ -111,6 +111,39 @@ TEST(TgaReader, ThreeByTwoIsResampledAndGetsAChain)
     EXPECT_EQ(image.getMipLevelCount(), 1);
 }
 
+TEST(Load, AllocateLeavesRoomForTheChainInPlace)
+{
+    // Power-of-two pictures keep their size: the TGA, BMP and PCX readers leave the full
+    // chain length set and the block already holding it, so building the chain needs no
+    // new block (and stays inside this one).
+    const Bytes palette(768, 40);
+    const struct {
+        const char* name;
+        Bytes file;
+    } files[] = {
+        {"x.tga", tgaHeader(2, 4, 2, 24) + pattern(24)},
+        {"x.tga", tgaHeader(1, 4, 2, 8, 256, 24) + palette + pattern(8)},
+        {"x.bmp", bmpHeader(4, 2, 32, 54) + pattern(32)},
+        {"x.pcx", pcxHeader(4, 2, 8, 3) + Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const auto& f : files) {
+        ImageData image;
+        ASSERT_TRUE(image.loadFromMemory(f.file.data(), f.file.size(), f.name, true, Allocate)) << f.name;
+        const int bpp = formatBytesPerPixel(image.getFormat());
+        const Bytes level0(image.getPixels(), image.getPixels() + 8 * bpp);
+        const uint8_t* block = image.getPixels();
+        EXPECT_EQ(image.getMipLevelCount(), 3) << f.name;
+        ASSERT_TRUE(image.buildMipChain());
+        EXPECT_EQ(image.getPixels(), block) << f.name;
+        EXPECT_EQ(levelBytes(image, 0), level0) << f.name;
+        // The 1 x 1 level averages the two pixels of the 2 x 1 one, each counted twice.
+        const Bytes middle = levelBytes(image, 1), last = levelBytes(image, 2);
+        ASSERT_EQ(last.size(), size_t(bpp)) << f.name;
+        for (int c = 0; c < bpp; ++c)
+            EXPECT_EQ(last[c], (2 * middle[c] + 2 * middle[bpp + c] + 2) >> 2) << f.name;
+    }
+}
+
 TEST(TgaReader, RowsAreAlwaysBottomUp)
 {
     // Descriptor bit 5 (top-to-bottom) is not honoured.
