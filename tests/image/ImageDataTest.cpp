@@ -224,7 +224,7 @@ TEST(MipChain, ForeignBlockIsCopiedNotGrown)
     EXPECT_EQ(allBytes(image), (Bytes{0, 4, 8, 12, 6}));
 }
 
-TEST(MipChain, NonPowerOfTwoAndPartialChainsStayInsideTheBlock)
+TEST(MipChain, NonPowerOfTwoSizesAndCopiesStayInsideTheBlock)
 {
     // Sizes the loader never produces; the sanitizers check that no byte outside is touched.
     for (int w : {3, 5, 7})
@@ -235,12 +235,13 @@ TEST(MipChain, NonPowerOfTwoAndPartialChainsStayInsideTheBlock)
             EXPECT_EQ(image.getMipLevelCount(), image.fullMipChainLength());
             EXPECT_EQ(image.levelWidth(image.getMipLevelCount() - 1), 1);
         }
-    ImageData partial;
-    partial.attachPixels(static_cast<uint8_t*>(std::calloc(16 + 4, 1)), 4, 4, PixelFormat::Gray8, true, false);
-    // Two levels stored where the full chain has three: the block must grow first.
-    ImageData two(partial);
-    EXPECT_TRUE(two.buildMipChain());
-    EXPECT_EQ(two.getMipLevelCount(), 3);
+    ImageData roomy;
+    roomy.attachPixels(static_cast<uint8_t*>(std::calloc(16 + 4, 1)), 4, 4, PixelFormat::Gray8, true, false);
+    // The copy allocates only the one level stored, not the room the original had: the
+    // block must grow first.
+    ImageData copy(roomy);
+    EXPECT_TRUE(copy.buildMipChain());
+    EXPECT_EQ(copy.getMipLevelCount(), 3);
 }
 
 TEST(MipChain, CompressedImagesAreRefused)
