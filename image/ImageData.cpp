@@ -46,7 +46,9 @@ void swapRedBlue(uint8_t* data, int count, int stride)
         std::swap(data[0], data[2]);
 }
 
-float clampUnit(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
+// NaN gives 0: callers scale the result to a byte, and converting NaN to an integer is
+// undefined behaviour.
+float clampUnit(float x) { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; }
 
 ImageData::ImageData(const ImageData& other)
     : width(other.width), height(other.height), mipLevels(other.mipLevels), format(other.format)

@@ -52,6 +52,7 @@ inline int formatBytesPerChannel(PixelFormat f) { return formatBytesPerChannel(s
 int nearestPowerOfTwo(int n);
 // Exchanges bytes 0 and 2 of `count` pixels lying `stride` bytes apart.
 void swapRedBlue(uint8_t* data, int count, int stride);
+// x limited to [0, 1]; NaN gives 0.
 float clampUnit(float x);
 
 // The largest width or height (and volume size) a file reader accepts. Larger headers

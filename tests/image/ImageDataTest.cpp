@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 namespace {
 
@@ -57,6 +58,8 @@ TEST(FreeFunctions, SwapRedBlueAndClampUnit)
     EXPECT_EQ(clampUnit(-0.5f), 0.0f);
     EXPECT_EQ(clampUnit(0.25f), 0.25f);
     EXPECT_EQ(clampUnit(7.0f), 1.0f);
+    EXPECT_EQ(clampUnit(std::numeric_limits<float>::infinity()), 1.0f);
+    EXPECT_EQ(clampUnit(std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
 
 TEST(ImageData, NewImageIsEmpty)
