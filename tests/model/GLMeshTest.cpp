@@ -222,9 +222,11 @@ TEST_F(GLMeshDraw, UploadingAgainReplacesTheBuffersAndDestructionDeletesThem)
             glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
             glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
             // The first upload's names are gone unless the second upload reused them.
-            for (int i = 0; i < 2; ++i)
-                if (names[i] != names[2] && names[i] != names[3])
+            for (int i = 0; i < 2; ++i) {
+                if (names[i] != names[2] && names[i] != names[3]) {
                     EXPECT_FALSE(glIsBufferARB(names[i])) << "first upload's buffer " << i << " leaked";
+                }
+            }
         }
         for (GLuint name : names)
             EXPECT_FALSE(glIsBufferARB(name)) << name;
