@@ -20,21 +20,6 @@ namespace {
 // The last record written to a demo file, kept across recordings.
 DemoRecord lastWrittenRecord{};
 
-bool sameWordIgnoringCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        char ca = *a, cb = *b;
-        if (ca >= 'A' && ca <= 'Z')
-            ca = static_cast<char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<char>(cb - 'A' + 'a');
-        if (ca != cb)
-            return false;
-        if (ca == 0)
-            return true;
-    }
-}
-
 // The value of a number token. Only digit runs are numbers: atof would also take words
 // such as "inf" or "nan" and put the camera out of the world. A run of digits too long
 // for a float stops at the largest one.
@@ -397,21 +382,21 @@ bool FrameworkApp::processCommand(const char* line, TextString& output)
     if (!reader.next(token, isAlphabetical))
         return false;
 
-    if (sameWordIgnoringCase(token, "pos")) {
+    if (equalsIgnoringCase(token, "pos")) {
         output.appendFormat("(%f, %f, %f)", static_cast<double>(position.x),
                             static_cast<double>(position.y), static_cast<double>(position.z));
-    } else if (sameWordIgnoringCase(token, "setpos")) {
+    } else if (equalsIgnoringCase(token, "setpos")) {
         float v[3];
         readThreeNumbers(reader, token, v);
         position = Vector3(v[0], v[1], v[2]);
-    } else if (sameWordIgnoringCase(token, "angles")) {
+    } else if (equalsIgnoringCase(token, "angles")) {
         output.appendFormat("(%f, %f, %f)", static_cast<double>(angles.x),
                             static_cast<double>(angles.y), static_cast<double>(angles.z));
-    } else if (sameWordIgnoringCase(token, "setangles")) {
+    } else if (equalsIgnoringCase(token, "setangles")) {
         float v[3];
         readThreeNumbers(reader, token, v);
         angles = Vector3(v[0], v[1], v[2]);
-    } else if (sameWordIgnoringCase(token, "demorec")) {
+    } else if (equalsIgnoringCase(token, "demorec")) {
         char name[TokenReader::kBufferSize] = "";
         const bool named = reader.next(token, isAlphabetical) && reader.restOfText(name);
         if (demoRecording) {
@@ -425,7 +410,7 @@ bool FrameworkApp::processCommand(const char* line, TextString& output)
             demoRecording = startDemoRecording(name);
             output.assign(demoRecording ? "Demo recording initialized" : "Error recording demo");
         }
-    } else if (sameWordIgnoringCase(token, "demostop")) {
+    } else if (equalsIgnoringCase(token, "demostop")) {
         if (demoRecording) {
             stopDemoRecording();
             output.assign("Demo recording stopped");
@@ -435,7 +420,7 @@ bool FrameworkApp::processCommand(const char* line, TextString& output)
         } else {
             output.assign("No demo active");
         }
-    } else if (sameWordIgnoringCase(token, "demoplay")) {
+    } else if (equalsIgnoringCase(token, "demoplay")) {
         char name[TokenReader::kBufferSize] = "";
         const bool named = reader.next(token, isAlphabetical) && reader.restOfText(name);
         if (demoRecording) {

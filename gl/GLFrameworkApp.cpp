@@ -22,21 +22,6 @@ constexpr GLenum kMultisample = 0x809D;  // GL_MULTISAMPLE_ARB
 // working driver ever holds.
 constexpr int kMaxErrorsPerRead = 32;
 
-bool sameWordIgnoringCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        char ca = *a, cb = *b;
-        if (ca >= 'A' && ca <= 'Z')
-            ca = static_cast<char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<char>(cb - 'A' + 'a');
-        if (ca != cb)
-            return false;
-        if (ca == 0)
-            return true;
-    }
-}
-
 const char* driverString(GLenum name)
 {
     const GLubyte* s = glGetString(name);
@@ -235,7 +220,7 @@ bool GLFrameworkApp::processCommand(const char* line, TextString& output)
     reader.setText(line);
     char word[TokenReader::kBufferSize] = "";
     if (reader.next(word, isAlphabetical)) {
-        if (sameWordIgnoringCase(word, "extensions")) {
+        if (equalsIgnoringCase(word, "extensions")) {
             output.assign(driverString(GL_EXTENSIONS));
             output.replace(" ", "\r\n");
             return true;
@@ -245,7 +230,7 @@ bool GLFrameworkApp::processCommand(const char* line, TextString& output)
             GLenum name;
         } strings[] = {{"vendor", GL_VENDOR}, {"renderer", GL_RENDERER}, {"version", GL_VERSION}};
         for (const auto& s : strings) {
-            if (sameWordIgnoringCase(word, s.command)) {
+            if (equalsIgnoringCase(word, s.command)) {
                 output.assign(driverString(s.name));
                 return true;
             }

@@ -316,3 +316,18 @@ LD_TEXT_COMPARISON(<=)
 LD_TEXT_COMPARISON(>=)
 
 #undef LD_TEXT_COMPARISON
+
+bool equalsIgnoringCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        char ca = *a, cb = *b;
+        if (ca >= 'A' && ca <= 'Z')
+            ca = static_cast<char>(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z')
+            cb = static_cast<char>(cb - 'A' + 'a');
+        if (ca != cb)
+            return false;
+        if (ca == 0)
+            return true;
+    }
+}

@@ -92,3 +92,6 @@ bool operator<=(const char* a, const TextString& b);
 bool operator>=(const TextString& a, const TextString& b);
 bool operator>=(const TextString& a, const char* b);
 bool operator>=(const char* a, const TextString& b);
+
+// Two C strings equal but for the case of ASCII letters (command words, keywords).
+bool equalsIgnoringCase(const char* a, const char* b);

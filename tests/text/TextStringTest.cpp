@@ -300,3 +300,18 @@ TEST(TextString, AppendFormatWideFloatIsAppendedWhole) {
     negative.appendFormat("%f", -1.7976931348623157e308);
     EXPECT_EQ(negative.length(), 1u + 309u + 7u);
 }
+
+TEST(TextString, EqualsIgnoringCaseFoldsOnlyAsciiLetters) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {
+        {"DemoRec", "demorec", true}, {"", "", true},          {"pos", "pos ", false},
+        {"setpos", "set", false},     {"[", "{", false},       {"\xC4", "\xE4", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(equalsIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(equalsIgnoringCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
+    }
+}
