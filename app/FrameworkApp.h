@@ -46,7 +46,6 @@ public:
     ~FrameworkApp() override;
 
     bool InitInstance() override;
-    int Run() override;
     bool OnIdle(long count) override;
     int ExitInstance() override;
 
@@ -128,6 +127,7 @@ public:
     int demoModeKey = 70;
 
 protected:
+    bool continueAfterMessages(bool quitReceived) override;
     // The ten stored bindings, in the order of kBindingValueNames.
     int* storedBinding(int i);
     void readSettings();

@@ -55,6 +55,8 @@ bool Application::isIdleMessage(const MSG& msg)
     return msg.message != WM_PAINT && msg.message != kSysTimer;
 }
 
+bool Application::continueAfterMessages(bool quitReceived) { return !quitReceived; }
+
 int Application::Run()
 {
     bool idle = true;
@@ -64,14 +66,19 @@ int Application::Run()
             if (!OnIdle(idleCount++))
                 idle = false;
         }
+        bool quit = false;
         do {
-            if (!pumpMessage())
-                return ExitInstance();
+            if (!pumpMessage()) {
+                quit = true;
+                break;
+            }
             if (isIdleMessage(current_)) {
                 idle = true;
                 idleCount = 0;
             }
         } while (messageWaiting());
+        if (!continueAfterMessages(quit))
+            return ExitInstance();
     }
 }
 

@@ -19,8 +19,8 @@ public:
 
     // Start-up; false makes the entry skip Run and call ExitInstance.
     virtual bool InitInstance();
-    // The message loop; returns the process exit code. The default pumps messages and
-    // calls OnIdle while the queue is empty, until the quit message.
+    // The message loop; returns the process exit code. It pumps messages and calls
+    // OnIdle while the queue is empty, until continueAfterMessages says to stop.
     virtual int Run();
     // Idle-time work; true asks for more idle calls before the next message.
     virtual bool OnIdle(long count);
@@ -34,6 +34,10 @@ public:
     FrameWindow* mainWindow = nullptr;
 
 protected:
+    // Called after each run of pumped messages; quitReceived tells whether the run ended
+    // with the quit message. The loop goes on while it returns true; the default stops at
+    // the quit message.
+    virtual bool continueAfterMessages(bool quitReceived);
     // Removes and dispatches one message; false when it was the quit message.
     bool pumpMessage();
     // Whether the message just pumped should restart idle processing: repeated mouse

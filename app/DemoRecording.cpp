@@ -1,0 +1,100 @@
+// Demo recording and looped playback of camera paths, with the playback log.
+#include "app/FrameworkApp.h"
+
+#include <cstdlib>
+
+namespace {
+// The last record written to a demo file, kept across recordings.
+DemoRecord lastWrittenRecord{};
+}  // namespace
+
+bool FrameworkApp::startDemoRecording(const char* fileName)
+{
+    FILE* f = std::fopen(fileName, "wb");
+    if (!f)
+        return false;
+    demoFile = f;
+    return true;
+}
+
+void FrameworkApp::recordDemoFrame()
+{
+    DemoRecord r{position.x, position.y, position.z, angles.x, angles.y};
+    if (r.positionX == lastWrittenRecord.positionX && r.positionY == lastWrittenRecord.positionY &&
+        r.positionZ == lastWrittenRecord.positionZ && r.angleX == lastWrittenRecord.angleX &&
+        r.angleY == lastWrittenRecord.angleY)
+        return;
+    lastWrittenRecord = r;
+    if (demoFile)
+        std::fwrite(&r, sizeof(r), 1, demoFile);
+}
+
+void FrameworkApp::stopDemoRecording()
+{
+    if (demoFile) {
+        std::fclose(demoFile);
+        demoFile = nullptr;
+    }
+    demoRecording = false;
+}
+
+bool FrameworkApp::loadDemo(const char* fileName)
+{
+    std::free(demoFrames);
+    demoFrames = nullptr;
+    demoFrameCount = 0;
+    FILE* f = std::fopen(fileName, "rb");
+    if (!f)
+        return false;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0)
+        size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    unsigned count = size > 0 ? static_cast<unsigned>(size / sizeof(DemoRecord)) : 0;
+    // A file without a whole record has nothing to play.
+    if (count == 0) {
+        std::fclose(f);
+        return false;
+    }
+    auto* frames = static_cast<DemoRecord*>(std::malloc(count * sizeof(DemoRecord)));
+    size_t got = frames ? std::fread(frames, sizeof(DemoRecord), count, f) : 0;
+    std::fclose(f);
+    if (got != count) {
+        std::free(frames);
+        return false;
+    }
+    demoFrames = frames;
+    demoFrameCount = count;
+    return true;
+}
+
+void FrameworkApp::playDemoFrame()
+{
+    if (!demoFrames || demoFrameCount == 0)
+        return;
+    TextString text;
+    if (demoFrameIndex == 0)
+        text.append("[Beginning of demo]\r\n");
+    text.appendFormat("%f\r\n", static_cast<double>(frameTime));
+    if (demoFile)
+        std::fwrite(text.text(), 1, text.length(), demoFile);
+
+    const DemoRecord& r = demoFrames[demoFrameIndex % demoFrameCount];
+    position = Vector3(r.positionX, r.positionY, r.positionZ);
+    angles.x = r.angleX;
+    angles.y = r.angleY;
+    demoFrameIndex += 1;
+    if (demoFrameIndex >= demoFrameCount)
+        demoFrameIndex = 0;
+}
+
+void FrameworkApp::stopDemoPlayback()
+{
+    if (!demoPlaying)
+        return;
+    if (demoFile) {
+        std::fclose(demoFile);
+        demoFile = nullptr;
+    }
+    demoPlaying = false;
+}
