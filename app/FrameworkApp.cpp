@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "app/CpuInfo.h"
-#include "shell/MainWindow.h"
+#include "platform/FrameWindow.h"
+
+FrameworkApp::MainWindowFactory FrameworkApp::mainWindowFactory = nullptr;
 
 FrameworkApp::FrameworkApp() = default;
 
@@ -75,7 +77,7 @@ bool FrameworkApp::InitInstance()
 
     init();
 
-    mainWindow = new MainWindow(this, restartMode);
+    createMainWindow();
 
     resetCamera();
     time = 0;
@@ -90,8 +92,13 @@ bool FrameworkApp::continueAfterMessages(bool quitReceived)
     if (restartMode == NoRestart)
         return !quitReceived;
     delete mainWindow;
-    mainWindow = new MainWindow(this, restartMode);
+    createMainWindow();
     return true;
+}
+
+void FrameworkApp::createMainWindow()
+{
+    mainWindow = mainWindowFactory ? mainWindowFactory(this, restartMode) : nullptr;
 }
 
 bool FrameworkApp::OnIdle(long)

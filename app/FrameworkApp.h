@@ -86,6 +86,11 @@ public:
     // reading them. The frame loop calls it when showDebugInfo is set and the font exists.
     void drawDebugOverlay();
 
+    // Where the main window comes from: the program's entry sets it (the shell's main
+    // window) before start-up. startMode is a RestartMode.
+    using MainWindowFactory = platform::FrameWindow* (*)(FrameworkApp* app, int startMode);
+    static MainWindowFactory mainWindowFactory;
+
     // The working directory that the program at `modulePath` starts in: its folder,
     // or the drive root with its backslash for a program in a root.
     static void programFolder(const char* modulePath, char* folder, size_t size);
@@ -128,6 +133,8 @@ public:
 
 protected:
     bool continueAfterMessages(bool quitReceived) override;
+    // A new main window from the factory in the mode restartMode asks for.
+    void createMainWindow();
     // The ten stored bindings, in the order of kBindingValueNames.
     int* storedBinding(int i);
     void readSettings();

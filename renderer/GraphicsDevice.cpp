@@ -171,6 +171,13 @@ TextureID GraphicsDevice::addTexture(const TextureRecord& record)
     return id;
 }
 
+void GraphicsDevice::setAnisotropicLoaded(bool on)
+{
+    for (uint32_t i = 0; i < textures.count(); ++i)
+        if (textures[i].name != 0)
+            setAnisotropic(TextureID(i), on);
+}
+
 void GraphicsDevice::deleteTexture(TextureID id)
 {
     TextureRecord* record = findTexture(id);

@@ -184,6 +184,9 @@ public:
     void setState(const StateBlock& block);
     void setColorMipMaps(bool on) { colorMipMaps = on; }
     void setAnisotropicDefault(bool on) { anisotropic = on; }
+    // Anisotropic filtering on or off for every loaded texture; free slots have no
+    // texture object and are passed over.
+    void setAnisotropicLoaded(bool on);
     // Per-unit selection; units outside 0..15 are ignored.
     void selectTexture(int32_t unit, TextureID id);
     void selectTextureEnv(int32_t unit, TextureEnvMode colorMode, TextureEnvMode alphaMode);

@@ -160,11 +160,9 @@ void MainWindow::togglePreference(unsigned id)
         storeSetting("Anisotropic", anisotropic ? 1 : 0);
         setCheck(id, anisotropic);
         // Only the loaded textures change now; the device's flag for new ones is passed
-        // on when the window is created again. Free slots have no texture object.
-        if (GraphicsDevice* device = app->device)
-            for (uint32_t i = 0; i < device->textures.count(); ++i)
-                if (device->textures[i].name != 0)
-                    device->setAnisotropic(static_cast<TextureID>(i), anisotropic);
+        // on when the window is created again.
+        if (app->device)
+            app->device->setAnisotropicLoaded(anisotropic);
         break;
     case CmdShowDebugInfo:
         showDebugInfo = !showDebugInfo;

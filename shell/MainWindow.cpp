@@ -40,6 +40,11 @@ RECT MainWindow::defaultRect(int screenWidth, int screenHeight)
     return r;
 }
 
+platform::FrameWindow* MainWindow::make(FrameworkApp* app, int startMode)
+{
+    return new MainWindow(app, startMode);
+}
+
 MainWindow::MainWindow(FrameworkApp* app, int startMode) : app(app)
 {
     fullscreen = startMode == Fullscreen;
@@ -147,8 +152,8 @@ LRESULT MainWindow::onCreate(WPARAM wParam, LPARAM lParam)
 
     if (app->device) {
         app->device->setVSync(vsync);
-        app->device->anisotropic = anisotropic;
-        app->device->colorMipMaps = colorMipMaps;
+        app->device->setAnisotropicDefault(anisotropic);
+        app->device->setColorMipMaps(colorMipMaps);
     }
     app->showDebugInfo = showDebugInfo;
 

@@ -51,6 +51,8 @@ public:
     // the stored setting, Fullscreen forces it, anything else makes a window.
     MainWindow(FrameworkApp* app, int startMode);
     ~MainWindow() override;
+    // A new main window, in the form of FrameworkApp::mainWindowFactory.
+    static platform::FrameWindow* make(FrameworkApp* app, int startMode);
 
     // The default window rectangle: 800 x 600 centred on a screen of the given size and
     // clipped to it.

@@ -7,9 +7,12 @@
 
 #include "app/FrameworkApp.h"
 #include "platform/FrameWindow.h"
+#include "shell/MainWindow.h"
 
 class TestApp : public FrameworkApp {
 public:
+    TestApp() { mainWindowFactory = &MainWindow::make; }
+
     // Called from drawFrame with the 1-based frame number; its result is drawFrame's.
     std::function<bool(TestApp&, int frame)> onFrame = [](TestApp&, int) { return false; };
     bool createGraphicsResult = true;

@@ -16,6 +16,7 @@
 #include "image/ImageData.h"
 #include "model/GLMesh.h"
 #include "renderer/GLGraphicsDevice.h"
+#include "shell/MainWindow.h"
 #include "support/SettingsKeyGuard.h"
 
 namespace {
@@ -167,7 +168,10 @@ private:
 // option to hide the fragment-program extension from it.
 class DemoTestApp : public LightingDemoApp {
 public:
-    explicit DemoTestApp(const std::string& folder) : folder(folder) {}
+    explicit DemoTestApp(const std::string& folder) : folder(folder)
+    {
+        mainWindowFactory = &MainWindow::make;
+    }
 
     int runProgram()
     {

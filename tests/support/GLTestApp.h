@@ -8,9 +8,12 @@
 #include "gl/GLFrameworkApp.h"
 #include "image/ImageData.h"
 #include "renderer/GraphicsDevice.h"
+#include "shell/MainWindow.h"
 
 class GLTestApp : public GLFrameworkApp {
 public:
+    GLTestApp() { mainWindowFactory = &MainWindow::make; }
+
     // Called from drawFrame with the 1-based frame number; its result is drawFrame's.
     std::function<bool(GLTestApp&, int frame)> onFrame = [](GLTestApp&, int) { return false; };
     PixelFormatRequest request = {8, 8, 8, 0, 24, 0};
