@@ -2,6 +2,7 @@
 #include "app/FrameworkApp.h"
 
 #include "app/FpsCounter.h"
+#include "platform/SystemError.h"
 #include "renderer/GraphicsDevice.h"
 
 void FrameworkApp::selectOverlayState()
@@ -34,27 +35,11 @@ void FrameworkApp::drawDebugOverlay()
     }
 
     TextString errors = graphicsErrors();
-    const DWORD code = GetLastError();
-    if (code != 0) {
-        char* message = nullptr;
-        const DWORD length = FormatMessageA(
-            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-            nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-            reinterpret_cast<char*>(&message), 0, nullptr);
-        TextString text;
-        if (length != 0 && message)
-            text.assign(message);
-        else
-            text.appendFormat("System error %d", static_cast<int>(code));
-        // The system's texts end in a line break, which would draw as a blank line and
-        // a carriage-return glyph.
-        text.trimRight("\r\n");
+    const std::string system = platform::takeLastSystemError();
+    if (!system.empty()) {
         if (errors.length() != 0)
             errors.append(",");
-        errors.append(text);
-        if (message)
-            LocalFree(message);
-        SetLastError(0);
+        errors.append(system.c_str());
     }
     if (errors.length() != 0) {
         TextString text("Errors:\n");

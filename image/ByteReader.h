@@ -68,7 +68,8 @@ private:
 
 // Reads a whole file in binary mode. False when it cannot be opened or read.
 bool readWholeFile(const char* path, std::vector<uint8_t>& out);
-// Writes bytes to a new file in binary mode. False when it cannot be opened.
+// Writes bytes to a new file in binary mode. False when it cannot be created or any byte
+// cannot be written; a file left half written is removed.
 bool writeWholeFile(const char* path, const std::vector<uint8_t>& bytes);
 // The text from the last '.' of a name compared, ignoring case, with ".dds" etc.
 bool hasExtension(const char* name, const char* ext);

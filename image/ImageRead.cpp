@@ -6,6 +6,8 @@
 
 #include "image/ByteReader.h"
 #include "image/ImageData.h"
+#include "text/FailureReason.h"
+#include "text/FileWrite.h"
 
 #include <cctype>
 #include <cstring>
@@ -15,12 +17,14 @@ bool readWholeFile(const char* path, std::vector<uint8_t>& out)
     out.clear();
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
-        return false;
+        return failBecauseOfErrno("cannot open file");
     uint8_t chunk[65536];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
         out.insert(out.end(), chunk, chunk + n);
     const bool ok = !std::ferror(file);
+    if (!ok)
+        failBecauseOfErrno("cannot read file");
     std::fclose(file);
     return ok;
 }
@@ -29,11 +33,9 @@ bool writeWholeFile(const char* path, const std::vector<uint8_t>& bytes)
 {
     std::FILE* file = std::fopen(path, "wb");
     if (!file)
-        return false;
-    if (!bytes.empty())
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    return true;
+        return failBecauseOfErrno("cannot create file");
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return closeWrittenFile(file, path, written);
 }
 
 bool hasExtension(const char* name, const char* ext)
@@ -99,6 +101,7 @@ void copySwapRedBlue24(const uint8_t* s, uint8_t* d, size_t count)
 bool ImageData::load(const char* path, bool rgbOrder, int mipMode)
 {
     reset();
+    clearFailureReason();
     const bool wantMips = mipMode >= 1;
     bool ok;
     if (hasExtension(path, ".dds"))
@@ -110,13 +113,14 @@ bool ImageData::load(const char* path, bool rgbOrder, int mipMode)
     else if (hasExtension(path, ".pcx"))
         ok = loadPcx(path, rgbOrder, wantMips);
     else
-        return false;
+        return failBecause("not a .dds, .tga, .bmp or .pcx file name");
     return finishLoad(ok, mipMode);
 }
 
 bool ImageData::loadFromMemory(const uint8_t* data, size_t size, const char* name, bool rgbOrder, int mipMode)
 {
     reset();
+    clearFailureReason();
     const bool wantMips = mipMode >= 1;
     bool ok;
     if (hasExtension(name, ".dds"))
@@ -128,7 +132,7 @@ bool ImageData::loadFromMemory(const uint8_t* data, size_t size, const char* nam
     else if (hasExtension(name, ".pcx"))
         ok = readPcx(data, size, rgbOrder, wantMips);
     else
-        return false;
+        return failBecause("not a .dds, .tga, .bmp or .pcx file name");
     return finishLoad(ok, mipMode);
 }
 
@@ -156,6 +160,7 @@ bool ImageData::finishLoad(bool readOk, int mipMode)
     bool ImageData::name(const char* path, bool rgbOrder, bool wantMips) \
     {                                                                  \
         reset();                                                       \
+        clearFailureReason();                                          \
         std::vector<uint8_t> bytes;                                    \
         if (!readWholeFile(path, bytes))                               \
             return false;                                              \
@@ -172,14 +177,17 @@ LD_PATH_READER(loadPcx, readPcx)
 bool ImageData::readDds(const uint8_t* data, size_t size, bool rgbOrder, bool wantMips)
 {
     reset();
+    clearFailureReason();
     ByteReader in(data, size);
     const uint8_t* h = in.take(128);
-    if (!h || ByteReader::le32(h) != 0x20534444)
-        return false;
+    if (!h)
+        return failBecause("file shorter than a DDS header");
+    if (ByteReader::le32(h) != 0x20534444)
+        return failBecause("not a DDS file");
     const uint32_t fileHeight = ByteReader::le32(h + 12), fileWidth = ByteReader::le32(h + 16);
     const uint32_t mipCount = ByteReader::le32(h + 28);
     if (!dimensionOk(fileWidth) || !dimensionOk(fileHeight))
-        return false;
+        return failBecause("image size out of range");
 
     PixelFormat f;
     if (std::memcmp(h + 84, "DXT1", 4) == 0)
@@ -193,7 +201,7 @@ bool ImageData::readDds(const uint8_t* data, size_t size, bool rgbOrder, bool wa
         case 16: f = PixelFormat::Rgb565; break;
         case 24: f = PixelFormat::Rgb8; break;
         case 32: f = PixelFormat::Rgba8; break;
-        default: return false;
+        default: return failBecause("unsupported DDS pixel format");
         }
     }
 
@@ -204,9 +212,13 @@ bool ImageData::readDds(const uint8_t* data, size_t size, bool rgbOrder, bool wa
     const size_t bytes = levelsByteSize(0, levels, f);
     const uint8_t* src = in.take(bytes);
     const bool unpacked8 = f == PixelFormat::Rgb8 || f == PixelFormat::Rgba8;
-    if (!src || !allocate(width, height, f, wantMips && unpacked8 ? levelsByteSize(0, allLevels, f) : bytes)) {
+    if (!src) {
         reset();
-        return false;
+        return failBecause("truncated pixel data");
+    }
+    if (!allocate(width, height, f, wantMips && unpacked8 ? levelsByteSize(0, allLevels, f) : bytes)) {
+        reset();
+        return failBecause("out of memory");
     }
     mipLevels = levels;
     std::memcpy(pixels, src, bytes);
@@ -220,29 +232,30 @@ bool ImageData::readDds(const uint8_t* data, size_t size, bool rgbOrder, bool wa
 bool ImageData::readTga(const uint8_t* data, size_t size, bool rgbOrder, bool wantMips)
 {
     reset();
+    clearFailureReason();
     ByteReader in(data, size);
     const uint8_t* h = in.take(18);
     if (!h)
-        return false;
+        return failBecause("file shorter than a TGA header");
     const size_t idLength = h[0];
     const int imageType = h[2];
     const size_t mapLength = ByteReader::le16(h + 5), mapEntryBits = h[7];
     const int w = ByteReader::le16(h + 12), ht = ByteReader::le16(h + 14);
     const int depth = h[16];
     if (!dimensionOk(w) || !dimensionOk(ht))
-        return false;
+        return failBecause("image size out of range");
     if (depth != 8 && depth != 16 && depth != 24 && depth != 32)
-        return false;
+        return failBecause("unsupported TGA pixel depth");
 
     // The colour map is read as 256 B, G, R entries right after the header whenever the
     // header announces an ID field or a map; pixel data follows those 768 bytes.
     const size_t skipped = idLength + mapLength * mapEntryBits / 8;
     const uint8_t* palette = nullptr;
     if (skipped > 0 && !(palette = in.take(768)))
-        return false;
+        return failBecause("truncated colour map");
     // An 8-bit file must bring its colour map.
     if (depth == 8 && mapLength * mapEntryBits / 8 == 0)
-        return false;
+        return failBecause("8-bit TGA without a colour map");
     size_t dataLength = size >= 18 + skipped ? size - 18 - skipped : 0;
     if (dataLength > in.remaining())
         dataLength = in.remaining();
@@ -256,18 +269,18 @@ bool ImageData::readTga(const uint8_t* data, size_t size, bool rgbOrder, bool wa
         // Every packet byte yields at most 128 pixels: a file too short to possibly fill
         // the image is refused before anything is allocated.
         if (dataLength < (pixelCount + 127) / 128)
-            return false;
+            return failBecause("truncated pixel data");
         decoded.resize(total);
         ByteReader rle(src, dataLength);
         size_t out = 0;
         while (out < total) {
             if (rle.remaining() == 0)
-                return false;
+                return failBecause("truncated pixel data");
             const uint8_t packet = rle.u8();
             const size_t n = std::min<size_t>((packet & 0x7F) + 1, (total - out) / bpp);
             const uint8_t* p = rle.take(packet & 0x80 ? bpp : n * bpp);
             if (!p)
-                return false;
+                return failBecause("truncated pixel data");
             if (packet & 0x80) {
                 for (size_t i = 0; i < n; ++i, out += bpp)
                     std::memcpy(&decoded[out], p, bpp);
@@ -278,7 +291,7 @@ bool ImageData::readTga(const uint8_t* data, size_t size, bool rgbOrder, bool wa
         }
         src = decoded.data();
     } else if (dataLength < total) {
-        return false;
+        return failBecause("truncated pixel data");
     }
 
     const PixelFormat f = depth == 8 || depth == 24 ? PixelFormat::Rgb8 : PixelFormat::Rgba8;
@@ -287,7 +300,7 @@ bool ImageData::readTga(const uint8_t* data, size_t size, bool rgbOrder, bool wa
     format = f;
     if (!allocate(w, ht, f, levelsByteSize(0, wantMips ? allLevels : 1, f))) {
         reset();
-        return false;
+        return failBecause("out of memory");
     }
     const int outBpp = formatBytesPerPixel(f);
     // `src` holds all w x ht pixels (checked above): whole rows are read without more checks.
@@ -333,32 +346,35 @@ bool ImageData::readTga(const uint8_t* data, size_t size, bool rgbOrder, bool wa
 bool ImageData::readBmp(const uint8_t* data, size_t size, bool rgbOrder, bool wantMips)
 {
     reset();
+    clearFailureReason();
     ByteReader in(data, size);
     const uint8_t* h = in.take(54);
-    if (!h || ByteReader::le16(h) != 19778)
-        return false;
+    if (!h)
+        return failBecause("file shorter than a BMP header");
+    if (ByteReader::le16(h) != 19778)
+        return failBecause("not a BMP file");
     const int64_t w = int32_t(ByteReader::le32(h + 18));
     const int64_t fileHeight = int32_t(ByteReader::le32(h + 22));
     const int bits = ByteReader::le16(h + 28);
     if (bits != 8 && bits != 24 && bits != 32)
-        return false;
+        return failBecause("unsupported BMP bit count");
     if (bits == 8 && ByteReader::le32(h + 30) != 0)
-        return false;
+        return failBecause("compressed BMP");
     const bool topDown = fileHeight < 0;
     const int64_t ht = topDown ? -fileHeight : fileHeight;
     if (!dimensionOk(w) || !dimensionOk(ht))
-        return false;
+        return failBecause("image size out of range");
     // Data is read straight after the header and palette; a file that puts it elsewhere
     // (a larger information header, bit masks, a short palette) is not one we read.
     const size_t paletteBytes = bits == 8 ? 1024 : 0;
     if (ByteReader::le32(h + 10) != 54 + paletteBytes)
-        return false;
+        return failBecause("BMP pixel data not right after the header");
     const uint8_t* palette = in.take(paletteBytes);
     const size_t fileRow = size_t(w) * (bits / 8);
     const size_t padded = (fileRow + 3) & ~size_t(3);
     // The last row may come without its padding.
     if (!palette || in.remaining() < padded * size_t(ht - 1) + fileRow)
-        return false;
+        return failBecause("truncated pixel data");
     const uint8_t* rows = in.data() + in.position();
 
     const PixelFormat f = bits == 32 ? PixelFormat::Rgba8 : PixelFormat::Rgb8;
@@ -367,7 +383,7 @@ bool ImageData::readBmp(const uint8_t* data, size_t size, bool rgbOrder, bool wa
     format = f;
     if (!allocate(width, height, f, levelsByteSize(0, wantMips ? allLevels : 1, f))) {
         reset();
-        return false;
+        return failBecause("out of memory");
     }
     uint8_t map[1024];
     if (bits == 8) {
@@ -403,18 +419,20 @@ bool decodePcxSpan(ByteReader& in, uint8_t* out, size_t count, size_t stride, bo
     size_t i = 0;
     while (i < count) {
         if (in.remaining() == 0)
-            return false;
+            return failBecause("truncated pixel data");
         const uint8_t c = in.u8();
         size_t n = 1;
         uint8_t value = c;
         if (c >= 0xC0) {
             n = c - 0xC0u;
-            if (n == 0 || in.remaining() == 0)
-                return false;
+            if (n == 0)
+                return failBecause("PCX run of length 0");
+            if (in.remaining() == 0)
+                return failBecause("truncated pixel data");
             value = in.u8();
             if (n > count - i) {
                 if (!clipAtEnd)
-                    return false;
+                    return failBecause("PCX run crosses the end of a row");
                 n = count - i;
             }
         }
@@ -431,33 +449,36 @@ bool decodePcxSpan(ByteReader& in, uint8_t* out, size_t count, size_t stride, bo
 bool ImageData::readPcx(const uint8_t* data, size_t size, bool rgbOrder, bool wantMips)
 {
     reset();
+    clearFailureReason();
     ByteReader in(data, size);
     const uint8_t* h = in.take(128);
     if (!h)
-        return false;
+        return failBecause("file shorter than a PCX header");
     const int w = ByteReader::le16(h + 8) + 1, ht = ByteReader::le16(h + 10) + 1;
     const int depth = h[3] * h[65];
-    if (!dimensionOk(w) || !dimensionOk(ht) || (depth != 8 && depth != 24))
-        return false;
+    if (!dimensionOk(w) || !dimensionOk(ht))
+        return failBecause("image size out of range");
+    if (depth != 8 && depth != 24)
+        return failBecause("unsupported PCX depth");
     const size_t pixelCount = size_t(w) * ht;
     size_t coded = in.remaining();
     const uint8_t* palette = nullptr;
     if (depth == 8) {
         if (coded < 768)
-            return false;
+            return failBecause("truncated palette");
         coded -= 768;
         palette = data + size - 768;
     }
     // Every coded byte yields at most 63 bytes: refuse files too short to fill the image.
     if (coded * 63 < pixelCount * (depth / 8))
-        return false;
+        return failBecause("truncated pixel data");
 
     width = w;
     height = ht;
     format = PixelFormat::Rgb8;
     if (!allocate(w, ht, format, levelsByteSize(0, wantMips ? allLevels : 1))) {
         reset();
-        return false;
+        return failBecause("out of memory");
     }
     ByteReader rle(data + 128, coded);
     bool ok = true;

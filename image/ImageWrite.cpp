@@ -3,6 +3,7 @@
 
 #include "image/ByteReader.h"
 #include "image/ImageData.h"
+#include "text/FailureReason.h"
 
 #include <algorithm>
 
@@ -66,6 +67,7 @@ void putPcxRow(std::vector<uint8_t>& out, const uint8_t* row, size_t count, size
 
 bool ImageData::save(const char* path, bool rgbOrder) const
 {
+    clearFailureReason();
     if (hasExtension(path, ".dds"))
         return saveDds(path, rgbOrder);
     if (hasExtension(path, ".tga"))
@@ -74,12 +76,13 @@ bool ImageData::save(const char* path, bool rgbOrder) const
         return saveBmp(path, rgbOrder);
     if (hasExtension(path, ".pcx"))
         return savePcx(path, rgbOrder);
-    return false;
+    return failBecause("not a .dds, .tga, .bmp or .pcx file name");
 }
 
 bool ImageData::saveToMemory(const char* name, bool rgbOrder, std::vector<uint8_t>& out) const
 {
     out.clear();
+    clearFailureReason();
     if (hasExtension(name, ".dds"))
         return encodeDds(rgbOrder, out);
     if (hasExtension(name, ".tga"))
@@ -88,12 +91,13 @@ bool ImageData::saveToMemory(const char* name, bool rgbOrder, std::vector<uint8_
         return encodeBmp(rgbOrder, out);
     if (hasExtension(name, ".pcx"))
         return encodePcx(rgbOrder, out);
-    return false;
+    return failBecause("not a .dds, .tga, .bmp or .pcx file name");
 }
 
 #define LD_PATH_WRITER(name, encoder)                              \
     bool ImageData::name(const char* path, bool rgbOrder) const    \
     {                                                              \
+        clearFailureReason();                                      \
         std::vector<uint8_t> bytes;                                \
         return encoder(rgbOrder, bytes) && writeWholeFile(path, bytes); \
     }
@@ -106,8 +110,10 @@ LD_PATH_WRITER(savePcx, encodePcx)
 bool ImageData::encodeDds(bool rgbOrder, std::vector<uint8_t>& out) const
 {
     const bool is565 = format == PixelFormat::Rgb565;
-    if (!pixels || !(is565 || format == PixelFormat::Rgb8 || format == PixelFormat::Rgba8))
-        return false;
+    if (!pixels)
+        return failBecause("no pixels to write");
+    if (!(is565 || format == PixelFormat::Rgb8 || format == PixelFormat::Rgba8))
+        return failBecause("pixel format not written as DDS");
     const int levels = std::max(1, mipLevels);
     out.clear();
     out.insert(out.end(), {'D', 'D', 'S', ' '});
@@ -141,8 +147,12 @@ bool ImageData::encodeDds(bool rgbOrder, std::vector<uint8_t>& out) const
 // The header holds 16-bit sizes, so larger images are refused rather than written wrong.
 bool ImageData::encodeTga(bool rgbOrder, std::vector<uint8_t>& out) const
 {
-    if (!pixels || !isWritable8(format) || width > 65535 || height > 65535)
-        return false;
+    if (!pixels)
+        return failBecause("no pixels to write");
+    if (!isWritable8(format))
+        return failBecause("pixel format not written as TGA");
+    if (width > 65535 || height > 65535)
+        return failBecause("image too large for TGA");
     const bool gray = format == PixelFormat::Gray8;
     const int bpp = formatBytesPerPixel(format);
     out.clear();
@@ -173,8 +183,10 @@ bool ImageData::encodeTga(bool rgbOrder, std::vector<uint8_t>& out) const
 
 bool ImageData::encodeBmp(bool rgbOrder, std::vector<uint8_t>& out) const
 {
-    if (!pixels || !isWritable8(format))
-        return false;
+    if (!pixels)
+        return failBecause("no pixels to write");
+    if (!isWritable8(format))
+        return failBecause("pixel format not written as BMP");
     const bool gray = format == PixelFormat::Gray8;
     const int bpp = formatBytesPerPixel(format);
     const size_t padded = (size_t(width) * bpp + 3) & ~size_t(3);
@@ -216,8 +228,12 @@ bool ImageData::encodeBmp(bool rgbOrder, std::vector<uint8_t>& out) const
 // not written. Sizes are 16-bit fields, so larger images are refused.
 bool ImageData::encodePcx(bool rgbOrder, std::vector<uint8_t>& out) const
 {
-    if (!pixels || !isWritable8(format) || width > 65535 || height > 65536)
-        return false;
+    if (!pixels)
+        return failBecause("no pixels to write");
+    if (!isWritable8(format))
+        return failBecause("pixel format not written as PCX");
+    if (width > 65535 || height > 65536)
+        return failBecause("image too large for PCX");
     const bool gray = format == PixelFormat::Gray8;
     const int bpp = formatBytesPerPixel(format);
     out.clear();

@@ -2,6 +2,7 @@
 
 #include "image/ByteReader.h"
 #include "image/ImageData.h"
+#include "text/FailureReason.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -92,6 +93,7 @@ uint8_t* VolumeImage::levelPixels(int k) const
 bool VolumeImage::load(const char* path)
 {
     reset();
+    clearFailureReason();
     std::vector<uint8_t> bytes;
     if (!readWholeFile(path, bytes))
         return false;
@@ -103,16 +105,19 @@ bool VolumeImage::load(const char* path)
 bool VolumeImage::loadFromMemory(const uint8_t* data, size_t size)
 {
     reset();
+    clearFailureReason();
     ByteReader in(data, size);
     const uint8_t* h = in.take(128);
     if (!h)
-        return false;
+        return failBecause("file shorter than a DDS header");
     const uint32_t fileHeight = ByteReader::le32(h + 12), fileWidth = ByteReader::le32(h + 16);
     const uint32_t fileDepth = ByteReader::le32(h + 24), mipCount = ByteReader::le32(h + 28);
     const uint32_t bpp = ByteReader::le32(h + 88) / 8;
     auto ok = [](uint32_t n) { return n >= 1 && n <= uint32_t(maxImageDimension); };
-    if (!ok(fileWidth) || !ok(fileHeight) || !ok(fileDepth) || bpp < 1 || bpp > 16)
-        return false;
+    if (!ok(fileWidth) || !ok(fileHeight) || !ok(fileDepth))
+        return failBecause("volume size out of range");
+    if (bpp < 1 || bpp > 16)
+        return failBecause("unsupported bytes per voxel");
     width = int(fileWidth);
     height = int(fileHeight);
     depth = int(fileDepth);
@@ -120,9 +125,13 @@ bool VolumeImage::loadFromMemory(const uint8_t* data, size_t size)
     const int levels = int(std::clamp<uint32_t>(mipCount, 1, uint32_t(fullMipChainLength())));
     const size_t bytes = levelsByteSize(0, levels);
     const uint8_t* src = in.take(bytes);
-    if (!src || !(pixels = static_cast<uint8_t*>(std::malloc(bytes)))) {
+    if (!src) {
         reset();
-        return false;
+        return failBecause("truncated voxel data");
+    }
+    if (!(pixels = static_cast<uint8_t*>(std::malloc(bytes)))) {
+        reset();
+        return failBecause("out of memory");
     }
     std::memcpy(pixels, src, bytes);
     mipLevels = levels;

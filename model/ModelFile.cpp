@@ -1,6 +1,8 @@
 // The binary model file: a version word and a batch count, then one record per batch
 // (five fields, the attribute list, the vertex bytes, the index bytes), all little-endian.
 #include "model/Mesh.h"
+#include "text/FailureReason.h"
+#include "text/FileWrite.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -58,43 +60,48 @@ bool DrawBatch::readFrom(FILE* file)
     uint64_t left = bytesLeft(file);
     uint8_t head[kRecordHeaderSize];
     if (left < kRecordHeaderSize || !readBytes(file, head, sizeof head))
-        return false;
+        return failBecause("truncated batch record");
     left -= kRecordHeaderSize;
     const int32_t vCount = int32_t(le32(head)), iCount = int32_t(le32(head + 4));
     const int32_t vSize = int32_t(le32(head + 8)), iSize = int32_t(le32(head + 12));
     const int32_t primitive = int32_t(le32(head + 16));
     const uint32_t aCount = le32(head + 20);
     if (vCount < 0 || iCount < 0 || vSize < 0 || (vCount > 0 && vSize == 0))
-        return false;
+        return failBecause("negative count or size, or vertices of size 0");
     if (iCount > 0 && iSize != 2 && iSize != 4)
-        return false;
+        return failBecause("index size not 2 or 4");
     const uint64_t attributeBytes = uint64_t(aCount) * kAttributeRecordSize;
     const uint64_t vertexBytes = uint64_t(vCount) * uint64_t(vSize);
     const uint64_t indexBytes = iCount > 0 ? uint64_t(iCount) * uint64_t(iSize) : 0;
     if (attributeBytes + vertexBytes + indexBytes > left)
-        return false;
+        return failBecause("batch data runs past the end of the file");
 
     GrowArray<VertexAttribute> list;
     std::vector<uint8_t> records(static_cast<size_t>(attributeBytes));
     if (!readBytes(file, records.data(), records.size()))
-        return false;
+        return failBecauseOfErrno("cannot read file");
     for (uint32_t i = 0; i < aCount; ++i) {
         const uint8_t* r = records.data() + size_t(i) * kAttributeRecordSize;
         const VertexAttribute a{int32_t(le32(r)), int32_t(le32(r + 4)), int32_t(le32(r + 8)), int32_t(le32(r + 12)),
                                 int32_t(le32(r + 16))};
         if (!attributeFits(a, vSize))
-            return false;
+            return failBecause("vertex attribute outside the vertex");
         list.append(a);
     }
 
     uint8_t* newVertices = vertexBytes ? static_cast<uint8_t*>(std::malloc(size_t(vertexBytes))) : nullptr;
     void* newIndices = iCount > 0 ? std::malloc(size_t(indexBytes)) : nullptr;
-    bool ok = readBytes(file, newVertices, size_t(vertexBytes)) && readBytes(file, newIndices, size_t(indexBytes));
+    bool ok = (vertexBytes == 0 || newVertices) && (iCount == 0 || newIndices);
+    if (!ok)
+        failBecause("out of memory");
+    else if (!(ok = readBytes(file, newVertices, size_t(vertexBytes)) && readBytes(file, newIndices, size_t(indexBytes))))
+        failBecauseOfErrno("cannot read file");
     // Indexes are stored little-endian, as held in memory on every target we build for.
     for (int32_t i = 0; ok && i < iCount; ++i) {
         const uint32_t v = iSize == 2 ? static_cast<const uint16_t*>(newIndices)[i]
                                       : static_cast<const uint32_t*>(newIndices)[i];
-        ok = v < uint32_t(vCount);
+        if (!(ok = v < uint32_t(vCount)))
+            failBecause("index past the last vertex");
     }
     if (!ok) {
         std::free(newVertices);
@@ -144,15 +151,19 @@ bool DrawBatch::writeTo(FILE* file) const
 
 bool Mesh::load(const char* path)
 {
+    clearFailureReason();
     FILE* file = std::fopen(path, "rb");
     if (!file)
-        return false;
+        return failBecauseOfErrno("cannot open file");
     uint8_t head[8];
     bool ok = std::fread(head, 1, sizeof head, file) == sizeof head;
+    if (!ok)
+        failBecause("file shorter than a model header");
     const uint32_t count = ok ? le32(head + 4) : 0;
     // Every record takes at least its header, so a count the file cannot hold is a lie
     // found before anything is made.
-    ok = ok && uint64_t(count) * kRecordHeaderSize <= bytesLeft(file);
+    if (ok && !(ok = uint64_t(count) * kRecordHeaderSize <= bytesLeft(file)))
+        failBecause("batch count larger than the file holds");
     std::vector<DrawBatch*> read;
     for (uint32_t i = 0; ok && i < count; ++i) {
         DrawBatch* batch = createBatch();
@@ -172,14 +183,15 @@ bool Mesh::load(const char* path)
 
 bool Mesh::save(const char* path) const
 {
+    clearFailureReason();
     FILE* file = std::fopen(path, "wb");
     if (!file)
-        return false;
+        return failBecauseOfErrno("cannot create file");
     uint8_t head[8];
     putLe32(head, 1);
     putLe32(head + 4, batches.count());
     bool ok = std::fwrite(head, 1, sizeof head, file) == sizeof head;
     for (const DrawBatch* batch : batches)
         ok = ok && batch->writeTo(file);
-    return std::fclose(file) == 0 && ok;
+    return closeWrittenFile(file, path, ok);
 }

@@ -1,4 +1,6 @@
 #include "model/Mesh.h"
+#include "text/FailureReason.h"
+#include "text/FileWrite.h"
 
 #include <cstdio>
 
@@ -18,15 +20,18 @@ void writeVector(FILE* file, const char* prefix, const uint8_t* vertex, const Ve
 // the default shading-group material.
 bool DrawBatch::exportObj(const char* path) const
 {
+    clearFailureReason();
     const int corners = primitiveType == Triangles ? 3 : primitiveType == Quads ? 4 : 0;
     const VertexAttribute* position = attribute(Position, 0);
-    if (corners == 0 || !position)
-        return false;
+    if (corners == 0)
+        return failBecause("batch is neither triangles nor quads");
+    if (!position)
+        return failBecause("batch has no positions");
     const VertexAttribute* normal = attribute(Normal, 0);
     const VertexAttribute* texCoord = attribute(TexCoord, 0);
     FILE* file = std::fopen(path, "wb");
     if (!file)
-        return false;
+        return failBecauseOfErrno("cannot create file");
 
     std::fputs("g default\n", file);
     for (int32_t i = 0; i < vertexCount; ++i)
@@ -61,5 +66,6 @@ bool DrawBatch::exportObj(const char* path) const
             std::fputs("\n", file);
         }
     }
-    return std::fclose(file) == 0;
+    // fprintf reports errors through the stream's error flag.
+    return closeWrittenFile(file, path, !std::ferror(file));
 }

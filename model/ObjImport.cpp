@@ -2,6 +2,7 @@
 
 #include "model/IndexTripleMap.h"
 #include "model/Mesh.h"
+#include "text/FailureReason.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -180,6 +181,8 @@ private:
     std::vector<Slot> slots_;
 };
 
+const char* const badCorner = "face corner not a number of a vertex, texture coordinate or normal read so far";
+
 struct ObjLists {
     std::vector<float> positions, normals, texCoords;
     std::vector<uint32_t> corners; // vertex numbers, three per triangle
@@ -209,24 +212,24 @@ struct ObjLists {
         while (line.next()) {
             IndexTriple key{0, 0, 0};
             if (!resolve(line, positionCount(), key.position))
-                return false;
+                return failBecause(badCorner);
             // Look ahead for "/": a corner is v, v/vt, v//vn or v/vt/vn.
             Scanner after = line;
             if (after.next() && after.is('/')) {
                 line = after;
                 if (!line.next())
-                    return false;
+                    return failBecause(badCorner);
                 bool normalFollows = line.is('/');
                 if (!normalFollows) {
                     if (!resolve(line, texCoordCount(), key.texCoord))
-                        return false;
+                        return failBecause(badCorner);
                     after = line;
                     normalFollows = after.next() && after.is('/');
                     if (normalFollows)
                         line = after;
                 }
                 if (normalFollows && (!line.next() || !resolve(line, normalCount(), key.normal)))
-                    return false;
+                    return failBecause(badCorner);
             }
             const uint32_t vertex = vertexOf(key);
             if (corner >= 3) {
@@ -239,7 +242,7 @@ struct ObjLists {
             previous = vertex;
             ++corner;
         }
-        return corner >= 3;
+        return corner >= 3 || failBecause("face with fewer than three corners");
     }
 
     bool read(const char* text, uint32_t length)
@@ -268,7 +271,7 @@ struct ObjLists {
                 s.cursor = s.lineEnd();
             }
         }
-        return corners.size() <= 0x7FFFFFFFu;
+        return corners.size() <= 0x7FFFFFFFu || failBecause("too many face corners");
     }
 };
 
@@ -276,6 +279,7 @@ struct ObjLists {
 
 bool Mesh::importObj(const char* path)
 {
+    clearFailureReason();
     TokenReader reader;
     if (!reader.loadFile(path))
         return false;

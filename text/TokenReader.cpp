@@ -1,5 +1,7 @@
 #include "text/TokenReader.h"
 
+#include "text/FailureReason.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,7 +58,7 @@ bool TokenReader::loadFile(const char* path) {
     release();
     FILE* file = std::fopen(path, "rb");
     if (!file)
-        return false;
+        return failBecauseOfErrno("cannot open file");
     bool ok = false;
     if (std::fseek(file, 0, SEEK_END) == 0) {
         long size = std::ftell(file);
@@ -72,6 +74,8 @@ bool TokenReader::loadFile(const char* path) {
             }
         }
     }
+    if (!ok)
+        failBecauseOfErrno("cannot read file");
     std::fclose(file);
     reset();
     return ok;

@@ -1,4 +1,5 @@
 #include "ImageTestUtil.h"
+#include "text/FailureReason.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,11 @@ TEST(Load, ChoosesTheReaderByExtensionIgnoringCase)
     EXPECT_FALSE(image.load("read_case", false, Single));
     EXPECT_EQ(image.getPixels(), nullptr);
     EXPECT_FALSE(image.load("read_case.jpg", false, Single));
+    EXPECT_STREQ(failureReason(), "not a .dds, .tga, .bmp or .pcx file name");
     EXPECT_FALSE(image.load("missing_file.tga", false, Single));
+    EXPECT_EQ(std::string(failureReason()).rfind("cannot open file: ", 0), 0u) << failureReason();
+    EXPECT_TRUE(image.load("read_case.DDS", false, Single));
+    EXPECT_STREQ(failureReason(), "") << "a success leaves no reason";
     EXPECT_FALSE(image.load("read_case.dds.", false, Single));
     std::remove("read_case.DDS");
     std::remove("read_case");
@@ -330,6 +335,8 @@ TEST(Readers, TruncatedFilesFailCleanly)
         for (size_t n = 0; n < c.needed; ++n) {
             ImageData image;
             ASSERT_FALSE(image.loadFromMemory(c.file.data(), n, c.name, true, Generate)) << c.name << " " << n;
+            ASSERT_TRUE(std::strstr(failureReason(), "truncated") || std::strstr(failureReason(), "shorter than"))
+                << c.name << " " << n << ": " << failureReason();
             ASSERT_EQ(image.getPixels(), nullptr);
             ASSERT_EQ(image.getWidth(), 0);
         }
@@ -338,60 +345,63 @@ TEST(Readers, TruncatedFilesFailCleanly)
     }
 }
 
-// Headers that lie about the picture, and files outside what the readers support.
+// Headers that lie about the picture, and files outside what the readers support; each
+// failure leaves its reason.
 TEST(Readers, LyingHeadersFailCleanly)
 {
     Bytes pal768(768, 0), pal1024(1024, 0);
     const Bytes big(64, 0);
     struct Case {
         const char* what;
+        const char* reason;
         const char* name;
         Bytes file;
     } cases[] = {
-        {"dds magic", "a.dds", [] { Bytes b = ddsHeader(1, 1, 0, nullptr, 24) + Bytes(3); b[0] = 'X'; return b; }()},
-        {"dds width 0", "a.dds", ddsHeader(0, 4, 0, nullptr, 24) + big},
-        {"dds negative height", "a.dds", ddsHeader(4, -4, 0, nullptr, 24) + big},
-        {"dds huge", "a.dds", ddsHeader(1 << 30, 1 << 30, 1, "DXT1", 0) + big},
-        {"dds bit count", "a.dds", ddsHeader(2, 2, 0, nullptr, 8) + big},
-        {"dds other fourCC", "a.dds", ddsHeader(2, 2, 0, "ATI2", 0) + big},
-        {"tga width 0", "a.tga", tgaHeader(2, 0, 2, 24) + big},
-        {"tga height 0", "a.tga", tgaHeader(2, 2, 0, 24) + big},
-        {"tga depth 15", "a.tga", tgaHeader(2, 2, 2, 15) + big},
-        {"tga depth 1", "a.tga", tgaHeader(2, 2, 2, 1) + big},
-        {"tga 8-bit without map", "a.tga", tgaHeader(3, 2, 2, 8) + big},
-        {"tga 8-bit id but no map", "a.tga", tgaHeader(1, 2, 2, 8, 0, 0, 4) + pal768 + big},
-        {"tga map missing", "a.tga", tgaHeader(1, 2, 2, 8, 256, 24) + Bytes(100)},
-        {"tga id field, file ends in the map", "a.tga", tgaHeader(2, 1, 1, 24, 0, 0, 2) + Bytes{1, 2, 3, 4, 5}},
-        {"tga too wide", "a.tga", tgaHeader(10, 65535, 2, 32) + Bytes{0xFF, 1, 2, 3, 4}},
-        {"tga huge rle", "a.tga", tgaHeader(10, 16384, 16384, 32) + Bytes{0xFF, 1, 2, 3, 4}},
-        {"tga rle runs out", "a.tga", tgaHeader(10, 2, 2, 24) + Bytes{0x81, 1, 2, 3}},
-        {"tga rle raw runs out", "a.tga", tgaHeader(10, 4, 1, 24) + Bytes{0x03, 1, 2, 3, 4, 5, 6}},
-        {"bmp signature", "a.bmp", [] { Bytes b = bmpHeader(1, 1, 24, 54) + Bytes(4); b[1] = 'A'; return b; }()},
-        {"bmp 16-bit", "a.bmp", bmpHeader(1, 1, 16, 54) + big},
-        {"bmp 4-bit", "a.bmp", bmpHeader(1, 1, 4, 54 + 64) + big},
-        {"bmp compressed 8-bit", "a.bmp", bmpHeader(1, 1, 8, 1078, 1) + pal1024 + big},
-        {"bmp width 0", "a.bmp", bmpHeader(0, 1, 24, 54) + big},
-        {"bmp width negative", "a.bmp", bmpHeader(-4, 1, 24, 54) + big},
-        {"bmp height 0", "a.bmp", bmpHeader(1, 0, 24, 54) + big},
-        {"bmp height INT_MIN", "a.bmp", bmpHeader(1, INT_MIN, 24, 54) + big},
-        {"bmp huge", "a.bmp", bmpHeader(1 << 20, 1 << 20, 32, 54) + big},
-        {"bmp offset after a V5 header", "a.bmp", bmpHeader(1, 1, 24, 138) + big + big + big},
-        {"bmp offset with short palette", "a.bmp", bmpHeader(1, 1, 8, 54 + 64) + pal1024 + big},
-        {"pcx depth 4", "a.pcx", pcxHeader(2, 2, 1, 4) + big},
-        {"pcx depth 32", "a.pcx", pcxHeader(2, 2, 8, 4) + big},
-        {"pcx width 65536", "a.pcx", pcxHeader(65536, 2, 8, 3) + big},
-        {"pcx run of 0", "a.pcx", pcxHeader(2, 1, 8, 3) + Bytes{0xC0, 5, 1, 2, 3, 4, 5, 6}},
-        {"pcx 8-bit run of 0", "a.pcx", pcxHeader(1, 1, 8, 1) + Bytes{0xC0, 5, 7} + pal768},
-        {"pcx run across planes", "a.pcx", pcxHeader(2, 1, 8, 3) + Bytes{0xC3, 5, 1, 2, 3, 4}},
-        {"pcx run value missing", "a.pcx", pcxHeader(2, 1, 8, 3) + Bytes{1, 2, 3, 4, 5, 0xC1}},
-        {"pcx 8-bit without palette", "a.pcx", pcxHeader(2, 1, 8, 1) + Bytes{1, 2}},
-        {"pcx 8-bit runs out", "a.pcx", pcxHeader(4, 1, 8, 1) + Bytes{1, 2} + pal768},
-        {"pcx huge", "a.pcx", pcxHeader(16000, 16000, 8, 3) + Bytes{0xFF, 1}},
+        {"dds magic", "not a DDS file", "a.dds", [] { Bytes b = ddsHeader(1, 1, 0, nullptr, 24) + Bytes(3); b[0] = 'X'; return b; }()},
+        {"dds width 0", "image size out of range", "a.dds", ddsHeader(0, 4, 0, nullptr, 24) + big},
+        {"dds negative height", "image size out of range", "a.dds", ddsHeader(4, -4, 0, nullptr, 24) + big},
+        {"dds huge", "image size out of range", "a.dds", ddsHeader(1 << 30, 1 << 30, 1, "DXT1", 0) + big},
+        {"dds bit count", "unsupported DDS pixel format", "a.dds", ddsHeader(2, 2, 0, nullptr, 8) + big},
+        {"dds other fourCC", "unsupported DDS pixel format", "a.dds", ddsHeader(2, 2, 0, "ATI2", 0) + big},
+        {"tga width 0", "image size out of range", "a.tga", tgaHeader(2, 0, 2, 24) + big},
+        {"tga height 0", "image size out of range", "a.tga", tgaHeader(2, 2, 0, 24) + big},
+        {"tga depth 15", "unsupported TGA pixel depth", "a.tga", tgaHeader(2, 2, 2, 15) + big},
+        {"tga depth 1", "unsupported TGA pixel depth", "a.tga", tgaHeader(2, 2, 2, 1) + big},
+        {"tga 8-bit without map", "8-bit TGA without a colour map", "a.tga", tgaHeader(3, 2, 2, 8) + big},
+        {"tga 8-bit id but no map", "8-bit TGA without a colour map", "a.tga", tgaHeader(1, 2, 2, 8, 0, 0, 4) + pal768 + big},
+        {"tga map missing", "truncated colour map", "a.tga", tgaHeader(1, 2, 2, 8, 256, 24) + Bytes(100)},
+        {"tga id field, file ends in the map", "truncated colour map", "a.tga", tgaHeader(2, 1, 1, 24, 0, 0, 2) + Bytes{1, 2, 3, 4, 5}},
+        {"tga too wide", "image size out of range", "a.tga", tgaHeader(10, 65535, 2, 32) + Bytes{0xFF, 1, 2, 3, 4}},
+        {"tga huge rle", "truncated pixel data", "a.tga", tgaHeader(10, 16384, 16384, 32) + Bytes{0xFF, 1, 2, 3, 4}},
+        {"tga rle runs out", "truncated pixel data", "a.tga", tgaHeader(10, 2, 2, 24) + Bytes{0x81, 1, 2, 3}},
+        {"tga rle raw runs out", "truncated pixel data", "a.tga", tgaHeader(10, 4, 1, 24) + Bytes{0x03, 1, 2, 3, 4, 5, 6}},
+        {"bmp signature", "not a BMP file", "a.bmp", [] { Bytes b = bmpHeader(1, 1, 24, 54) + Bytes(4); b[1] = 'A'; return b; }()},
+        {"bmp 16-bit", "unsupported BMP bit count", "a.bmp", bmpHeader(1, 1, 16, 54) + big},
+        {"bmp 4-bit", "unsupported BMP bit count", "a.bmp", bmpHeader(1, 1, 4, 54 + 64) + big},
+        {"bmp compressed 8-bit", "compressed BMP", "a.bmp", bmpHeader(1, 1, 8, 1078, 1) + pal1024 + big},
+        {"bmp width 0", "image size out of range", "a.bmp", bmpHeader(0, 1, 24, 54) + big},
+        {"bmp width negative", "image size out of range", "a.bmp", bmpHeader(-4, 1, 24, 54) + big},
+        {"bmp height 0", "image size out of range", "a.bmp", bmpHeader(1, 0, 24, 54) + big},
+        {"bmp height INT_MIN", "image size out of range", "a.bmp", bmpHeader(1, INT_MIN, 24, 54) + big},
+        {"bmp huge", "image size out of range", "a.bmp", bmpHeader(1 << 20, 1 << 20, 32, 54) + big},
+        {"bmp offset after a V5 header", "BMP pixel data not right after the header", "a.bmp", bmpHeader(1, 1, 24, 138) + big + big + big},
+        {"bmp offset with short palette", "BMP pixel data not right after the header", "a.bmp", bmpHeader(1, 1, 8, 54 + 64) + pal1024 + big},
+        {"pcx depth 4", "unsupported PCX depth", "a.pcx", pcxHeader(2, 2, 1, 4) + big},
+        {"pcx depth 32", "unsupported PCX depth", "a.pcx", pcxHeader(2, 2, 8, 4) + big},
+        {"pcx width 65536", "image size out of range", "a.pcx", pcxHeader(65536, 2, 8, 3) + big},
+        {"pcx run of 0", "PCX run of length 0", "a.pcx", pcxHeader(2, 1, 8, 3) + Bytes{0xC0, 5, 1, 2, 3, 4, 5, 6}},
+        {"pcx 8-bit run of 0", "PCX run of length 0", "a.pcx", pcxHeader(1, 1, 8, 1) + Bytes{0xC0, 5, 7} + pal768},
+        {"pcx run across planes", "PCX run crosses the end of a row", "a.pcx", pcxHeader(2, 1, 8, 3) + Bytes{0xC3, 5, 1, 2, 3, 4}},
+        {"pcx run value missing", "truncated pixel data", "a.pcx", pcxHeader(2, 1, 8, 3) + Bytes{1, 2, 3, 4, 5, 0xC1}},
+        {"pcx 8-bit without palette", "truncated palette", "a.pcx", pcxHeader(2, 1, 8, 1) + Bytes{1, 2}},
+        {"pcx 8-bit runs out", "truncated pixel data", "a.pcx", pcxHeader(4, 1, 8, 1) + Bytes{1, 2} + pal768},
+        {"pcx huge", "truncated pixel data", "a.pcx", pcxHeader(16000, 16000, 8, 3) + Bytes{0xFF, 1}},
     };
     for (const Case& c : cases) {
         for (int mode : {Single, Generate}) {
             ImageData image;
             EXPECT_FALSE(image.loadFromMemory(c.file.data(), c.file.size(), c.name, true, mode)) << c.what;
+            EXPECT_STREQ(failureReason(), c.reason) << c.what;
             EXPECT_EQ(image.getPixels(), nullptr) << c.what;
             EXPECT_EQ(image.getFormat(), PixelFormat::None) << c.what;
         }

@@ -1,6 +1,12 @@
 #include "ImageTestUtil.h"
+#include "support/WriteFailure.h"
+#include "text/FailureReason.h"
 
 #include <gtest/gtest.h>
+
+#if defined(__linux__)
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -267,3 +273,45 @@ TEST(RoundTrip, PathWritersMatchMemory)
 }
 
 } // namespace
+
+// A save that cannot finish says so and leaves no file that would read back as a good one.
+TEST(SaveFailures, ReadOnlyAndFullPlaces)
+{
+    ImageData image;
+    makeImage(image, 64, 64, PixelFormat::Rgb8, pattern(64 * 64 * 3));
+    for (const char* ext : {".dds", ".tga", ".bmp", ".pcx"}) {
+        // Nobody, root included, creates files in /proc.
+#if defined(_WIN32)
+        const std::string readOnly = std::string("Z:/proc/ld_write_test") + ext;
+#else
+        const std::string readOnly = std::string("/proc/ld_write_test") + ext;
+#endif
+        EXPECT_FALSE(image.save(readOnly.c_str(), true)) << ext;
+        EXPECT_EQ(std::string(failureReason()).rfind("cannot create file", 0), 0u) << failureReason();
+        EXPECT_FALSE(fileExistsAt(readOnly));
+#if defined(__linux__)
+        // A device that is always full takes the open and refuses the bytes.
+        const std::string full = std::string("write_full") + ext;
+        std::remove(full.c_str());
+        ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
+        EXPECT_FALSE(image.save(full.c_str(), true)) << ext;
+        EXPECT_EQ(std::string(failureReason()).rfind("cannot write file: ", 0), 0u) << failureReason();
+        EXPECT_TRUE(fileExistsAt("/dev/full"));
+        std::remove(full.c_str());
+
+        // A regular file that stops growing part way is removed.
+        const std::string cut = std::string("write_cut") + ext;
+        {
+            FileSizeLimit limit(1000);
+            ASSERT_TRUE(limit.active());
+            EXPECT_FALSE(image.save(cut.c_str(), true)) << ext;
+        }
+        EXPECT_EQ(std::string(failureReason()).rfind("cannot write file: ", 0), 0u) << failureReason();
+        EXPECT_FALSE(fileExistsAt(cut)) << ext;
+        // The same save with room succeeds and leaves no reason.
+        EXPECT_TRUE(image.save(cut.c_str(), true)) << ext;
+        EXPECT_STREQ(failureReason(), "");
+        std::remove(cut.c_str());
+#endif
+    }
+}

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestUtil.h"
+#include "support/WriteFailure.h"
+#include "text/FailureReason.h"
 
 #include <functional>
+
+#if defined(__linux__)
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -167,7 +173,16 @@ TEST(ModelFile, MissingFileOrFolder)
 {
     Mesh mesh;
     EXPECT_FALSE(mesh.load("no_such_model.kmdl"));
+    EXPECT_EQ(std::string(failureReason()).rfind("cannot open file: ", 0), 0u) << failureReason();
     EXPECT_FALSE(mesh.save("no_such_folder/x.kmdl"));
+    EXPECT_EQ(std::string(failureReason()).rfind("cannot create file: ", 0), 0u) << failureReason();
+    // A success leaves no reason behind.
+    const std::string path = scratchPath(".kmdl");
+    EXPECT_TRUE(mesh.save(path.c_str()));
+    EXPECT_STREQ(failureReason(), "");
+    EXPECT_TRUE(mesh.load(path.c_str()));
+    EXPECT_STREQ(failureReason(), "");
+    std::remove(path.c_str());
 }
 
 // A valid file of one full batch, to be broken by the cases below.
@@ -193,6 +208,7 @@ void expectRejected(const Bytes& file, const std::string& what)
     CountingMesh mesh(&destroyed);
     mesh.addBatch(positionBatch({1, 2, 3}));
     EXPECT_FALSE(mesh.load(path.c_str())) << what;
+    EXPECT_STRNE(failureReason(), "") << what;
     EXPECT_EQ(mesh.getBatchCount(), 1u) << what;
     EXPECT_EQ(destroyed, mesh.made) << what << ": every batch made was destroyed";
     std::remove(path.c_str());
@@ -212,29 +228,30 @@ TEST(ModelFileRejects, LyingFields)
     // vertices at 92; indexes at 220.
     const struct {
         const char* what;
+        const char* reason;
         std::function<void(Bytes&)> edit;
     } cases[] = {
-        {"batch count beyond the file", [](Bytes& f) { set32(f, 4, 2); }},
-        {"batch count huge", [](Bytes& f) { set32(f, 4, 0xFFFFFFFF); }},
-        {"vertex count huge", [](Bytes& f) { set32(f, 8, 0x7FFFFFFF); }},
-        {"vertex count negative", [](Bytes& f) { set32(f, 8, 0xFFFFFFFF); }},
-        {"index count beyond the file", [](Bytes& f) { set32(f, 12, 7); }},
-        {"index count negative", [](Bytes& f) { set32(f, 12, 0x80000000); }},
-        {"vertex size huge", [](Bytes& f) { set32(f, 16, 0x40000000); }},
-        {"vertex size zero with vertices", [](Bytes& f) { set32(f, 16, 0); }},
-        {"index size 3", [](Bytes& f) { set32(f, 20, 3); }},
-        {"index size 0 on an indexed batch", [](Bytes& f) { set32(f, 20, 0); }},
-        {"attribute count huge", [](Bytes& f) { set32(f, 28, 0x0FFFFFFF); }},
-        {"attribute count beyond the file", [](Bytes& f) { set32(f, 28, 12); }},
-        {"attribute past the vertex", [](Bytes& f) { set32(f, 32 + 12, 24); }},
-        {"attribute offset negative", [](Bytes& f) { set32(f, 32 + 12, 0xFFFFFFFC); }},
-        {"component count huge", [](Bytes& f) { set32(f, 32 + 8, 0x40000001); }},
-        {"component count negative", [](Bytes& f) { set32(f, 32 + 8, 0xFFFFFFFF); }},
-        {"unknown component format", [](Bytes& f) { set32(f, 32 + 4, 2); }},
-        {"two-float normal drawn as three past the vertex",
+        {"batch count beyond the file", "truncated batch record", [](Bytes& f) { set32(f, 4, 2); }},
+        {"batch count huge", "batch count larger than the file holds", [](Bytes& f) { set32(f, 4, 0xFFFFFFFF); }},
+        {"vertex count huge", "batch data runs past the end of the file", [](Bytes& f) { set32(f, 8, 0x7FFFFFFF); }},
+        {"vertex count negative", "negative count or size, or vertices of size 0", [](Bytes& f) { set32(f, 8, 0xFFFFFFFF); }},
+        {"index count beyond the file", "batch data runs past the end of the file", [](Bytes& f) { set32(f, 12, 7); }},
+        {"index count negative", "negative count or size, or vertices of size 0", [](Bytes& f) { set32(f, 12, 0x80000000); }},
+        {"vertex size huge", "batch data runs past the end of the file", [](Bytes& f) { set32(f, 16, 0x40000000); }},
+        {"vertex size zero with vertices", "negative count or size, or vertices of size 0", [](Bytes& f) { set32(f, 16, 0); }},
+        {"index size 3", "index size not 2 or 4", [](Bytes& f) { set32(f, 20, 3); }},
+        {"index size 0 on an indexed batch", "index size not 2 or 4", [](Bytes& f) { set32(f, 20, 0); }},
+        {"attribute count huge", "batch data runs past the end of the file", [](Bytes& f) { set32(f, 28, 0x0FFFFFFF); }},
+        {"attribute count beyond the file", "batch data runs past the end of the file", [](Bytes& f) { set32(f, 28, 12); }},
+        {"attribute past the vertex", "vertex attribute outside the vertex", [](Bytes& f) { set32(f, 32 + 12, 24); }},
+        {"attribute offset negative", "vertex attribute outside the vertex", [](Bytes& f) { set32(f, 32 + 12, 0xFFFFFFFC); }},
+        {"component count huge", "vertex attribute outside the vertex", [](Bytes& f) { set32(f, 32 + 8, 0x40000001); }},
+        {"component count negative", "vertex attribute outside the vertex", [](Bytes& f) { set32(f, 32 + 8, 0xFFFFFFFF); }},
+        {"unknown component format", "vertex attribute outside the vertex", [](Bytes& f) { set32(f, 32 + 4, 2); }},
+        {"two-float normal drawn as three past the vertex", "vertex attribute outside the vertex",
          [](Bytes& f) { set32(f, 52 + 8, 2), set32(f, 52 + 12, 24), set32(f, 72 + 12, 12); }},
-        {"index equal to the vertex count", [](Bytes& f) { f[220 + 10] = 4; }},
-        {"index far beyond", [](Bytes& f) { f[220 + 3] = 0xFF; }},
+        {"index equal to the vertex count", "index past the last vertex", [](Bytes& f) { f[220 + 10] = 4; }},
+        {"index far beyond", "index past the last vertex", [](Bytes& f) { f[220 + 3] = 0xFF; }},
     };
     const Bytes file = validFile();
     ASSERT_EQ(file.size(), 232u);
@@ -242,6 +259,7 @@ TEST(ModelFileRejects, LyingFields)
         Bytes broken = file;
         c.edit(broken);
         expectRejected(broken, c.what);
+        EXPECT_STREQ(failureReason(), c.reason) << c.what;
     }
 }
 
@@ -275,3 +293,38 @@ TEST(ModelFileRejects, ReadFromLeavesTheBatchAsItWas)
 }
 
 } // namespace
+
+// A save that cannot finish says so and leaves no file that would load as a good model.
+TEST(ModelFileSave, ReadOnlyAndFullPlaces)
+{
+    Mesh mesh;
+    mesh.addBatch(fullBatch());
+#if defined(_WIN32)
+    const char* readOnly = "Z:/proc/ld_write_test.kmdl";
+#else
+    const char* readOnly = "/proc/ld_write_test.kmdl";
+#endif
+    EXPECT_FALSE(mesh.save(readOnly));
+    EXPECT_EQ(std::string(failureReason()).rfind("cannot create file", 0), 0u) << failureReason();
+    EXPECT_FALSE(mesh.getBatch(0)->exportObj("Z:/proc/ld_write_test.obj"));
+#if defined(__linux__)
+    std::remove("model_full.kmdl");
+    ASSERT_EQ(symlink("/dev/full", "model_full.kmdl"), 0);
+    EXPECT_FALSE(mesh.save("model_full.kmdl"));
+    EXPECT_EQ(std::string(failureReason()).rfind("cannot write file: ", 0), 0u) << failureReason();
+    EXPECT_FALSE(mesh.getBatch(0)->exportObj("model_full.kmdl"));
+    EXPECT_EQ(std::string(failureReason()).rfind("cannot write file: ", 0), 0u) << failureReason();
+    EXPECT_TRUE(fileExistsAt("/dev/full"));
+    std::remove("model_full.kmdl");
+
+    const std::string cut = scratchPath(".kmdl"), cutObj = scratchPath(".obj");
+    {
+        FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(mesh.save(cut.c_str()));
+        EXPECT_FALSE(mesh.getBatch(0)->exportObj(cutObj.c_str()));
+    }
+    EXPECT_FALSE(fileExistsAt(cut));
+    EXPECT_FALSE(fileExistsAt(cutObj));
+#endif
+}

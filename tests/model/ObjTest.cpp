@@ -3,6 +3,7 @@
 #include "ModelTestUtil.h"
 #include "model/IndexTripleMap.h"
 #include "model/ObjImport.h"
+#include "text/FailureReason.h"
 
 #include <algorithm>
 #include <map>
@@ -266,6 +267,7 @@ TEST(ImportObj, AppendsThroughCreateBatch)
     std::remove(path.c_str());
     Mesh mesh;
     EXPECT_FALSE(mesh.importObj("no_such_file.obj"));
+    EXPECT_EQ(std::string(failureReason()).rfind("cannot open file: ", 0), 0u) << failureReason();
     EXPECT_EQ(mesh.getBatchCount(), 0u);
 }
 
@@ -273,6 +275,7 @@ TEST(ImportObjRejects, CornersOutsideTheListsAndBrokenFaces)
 {
     const std::string data = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n";
     const char* faces[] = {
+        "f 1 2",            // fewer than three corners
         "f 0 1 2",          // OBJ numbers start at 1
         "f 1 2 4",          // beyond the positions
         "f 1 2 -4",         // counting back past the first
@@ -280,7 +283,6 @@ TEST(ImportObjRejects, CornersOutsideTheListsAndBrokenFaces)
         "f 1//2 2//1 3//1", // beyond the normals
         "f 1/-2 2/1 3/1",
         "f 1 2 99999999999999999999",
-        "f 1 2",            // fewer than three corners
         "f 1 2 3 x",        // not a number
         "f 1 2 3 # note",
         "f 1 2 3/",         // a slash with nothing after it
@@ -293,6 +295,11 @@ TEST(ImportObjRejects, CornersOutsideTheListsAndBrokenFaces)
         in.mesh.addBatch(positionBatch({1, 1, 1}));
         EXPECT_FALSE(importText(in, data + face + "\n")) << face;
         EXPECT_EQ(in.mesh.getBatchCount(), 1u) << face;
+        const bool tooShort = face == faces[0];
+        EXPECT_STREQ(failureReason(), tooShort ? "face with fewer than three corners"
+                                               : "face corner not a number of a vertex, texture coordinate or "
+                                                 "normal read so far")
+            << face;
     }
     // Without any texture coordinates or normals, none may be named.
     for (const char* face : {"f 1/1 2/1 3/1", "f 1//1 2//1 3//1"}) {
