@@ -1,6 +1,6 @@
 #include "demo/LightingDemoApp.h"
 
-#include "gl/Extensions.h"
+#include "glext/Extensions.h"
 #include "model/GLMesh.h"
 
 namespace {

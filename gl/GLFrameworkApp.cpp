@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gl/Extensions.h"
+#include "glext/Extensions.h"
 #include "image/ImageData.h"
 #include "platform/FrameWindow.h"
 #include "renderer/GLGraphicsDevice.h"

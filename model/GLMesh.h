@@ -2,7 +2,7 @@
 // The OpenGL kinds of batch and mesh: a batch draws itself from client vertex arrays, and
 // can keep its arrays in buffer objects (ARB vertex buffer objects, else ATI object
 // buffers). Which of those the driver has comes from the extension flags at every call.
-#include "gl/Extensions.h"
+#include "glext/Extensions.h"
 #include "model/Mesh.h"
 
 GLenum glComponentType(int32_t format);

@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL implementation of the graphics device. All extension use follows the loader's
 // flags; the context of hdc/hglrc must be current whenever the device is used.
-#include "gl/Extensions.h"
+#include "glext/Extensions.h"
 #include "renderer/GraphicsDevice.h"
 
 class GLGraphicsDevice : public GraphicsDevice {

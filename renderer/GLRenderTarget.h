@@ -2,7 +2,7 @@
 // A render target on a pixel buffer that is bound as a texture: drawing goes to the pixel
 // buffer's own context, which shares objects with the window's, and binding it as a texture
 // samples what was drawn.
-#include "gl/Extensions.h"
+#include "glext/Extensions.h"
 #include "renderer/GraphicsDevice.h"
 
 class GLRenderTarget : public RenderTarget {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "demo/LightingDemoApp.h"
-#include "gl/Extensions.h"
+#include "glext/Extensions.h"
 #include "image/ImageData.h"
 #include "model/GLMesh.h"
 #include "renderer/GLGraphicsDevice.h"

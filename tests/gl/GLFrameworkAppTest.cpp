@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gl/Extensions.h"
+#include "glext/Extensions.h"
 #include "renderer/GLGraphicsDevice.h"
 #include "support/GLTestApp.h"
 #include "support/SettingsKeyGuard.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A real OpenGL context for tests: a hidden window with a pixel format, a context current on
 // it and the extensions loaded for that context.
-#include "gl/Extensions.h"
+#include "glext/Extensions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gl/Extensions.h"
+#include "glext/Extensions.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The loader against a scripted driver: which flags it sets and which names it asks for.
-#include "gl/Extensions.h"
+#include "glext/Extensions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
