@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/TestApp.h"
-#include "renderer/RecordingDevice.h"
 #include "shell/MainWindow.h"
+#include "support/RecordingDevice.h"
 
 class ShellTestApp : public TestApp {
 public:
