@@ -87,11 +87,15 @@ bool FrameworkApp::InitInstance()
 
 bool FrameworkApp::continueAfterMessages(bool quitReceived)
 {
-    // The main window is rebuilt in the requested mode whenever a restart is pending, so a
-    // restart's closed window does not end the program.
+    // A pending restart rebuilds the main window in the requested mode once the quit
+    // message of the closed one came, so a restart's closed window does not end the
+    // program. A window still there then runs its close sequence first, so that what it
+    // stores on close is not lost.
     if (restartMode == NoRestart)
         return !quitReceived;
-    delete mainWindow;
+    if (!quitReceived)
+        return true;
+    closeMainWindow();
     createMainWindow();
     return true;
 }

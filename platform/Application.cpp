@@ -2,6 +2,8 @@
 
 #include "platform/FrameWindow.h"
 
+#include <cstdlib>
+
 namespace platform {
 
 namespace {
@@ -31,9 +33,20 @@ bool Application::messageWaiting()
     return PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) != 0;
 }
 
+int Application::fetchMessage(MSG& msg) { return GetMessageA(&msg, nullptr, 0, 0); }
+
 bool Application::pumpMessage()
 {
-    if (GetMessageA(&current_, nullptr, 0, 0) <= 0)
+    const int got = fetchMessage(current_);
+    if (got < 0) {
+        char text[96];
+        wsprintfA(text, "GetMessage failed (error %lu)\n", GetLastError());
+        OutputDebugStringA(text);
+        current_ = MSG{};
+        return ++messageErrors_ < kMaxMessageErrors;
+    }
+    messageErrors_ = 0;
+    if (got == 0)
         return false;
     if (!mainWindow || !mainWindow->preTranslateMessage(current_)) {
         TranslateMessage(&current_);
@@ -57,6 +70,18 @@ bool Application::isIdleMessage(const MSG& msg)
 
 bool Application::continueAfterMessages(bool quitReceived) { return !quitReceived; }
 
+void Application::closeMainWindow()
+{
+    if (mainWindow && IsWindow(mainWindow->handle()))
+        SendMessageA(mainWindow->handle(), WM_CLOSE, 0, 0);
+    // A window whose close handler did not destroy it still goes.
+    if (mainWindow)
+        mainWindow->destroy();
+    // The window's end posted a quit message of its own; it must not end the next loop.
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
 int Application::Run()
 {
     bool idle = true;
@@ -77,8 +102,11 @@ int Application::Run()
                 idleCount = 0;
             }
         } while (messageWaiting());
-        if (!continueAfterMessages(quit))
-            return ExitInstance();
+        if (!continueAfterMessages(quit)) {
+            closeMainWindow();
+            const int code = ExitInstance();
+            return messageQueueFailed() ? EXIT_FAILURE : code;
+        }
     }
 }
 

@@ -33,13 +33,27 @@ public:
     // The top-level window whose destruction ends the message loop, or null.
     FrameWindow* mainWindow = nullptr;
 
+    // Consecutive failed message fetches after which the loop gives up.
+    static constexpr int kMaxMessageErrors = 100;
+
 protected:
     // Called after each run of pumped messages; quitReceived tells whether the run ended
     // with the quit message. The loop goes on while it returns true; the default stops at
     // the quit message.
     virtual bool continueAfterMessages(bool quitReceived);
-    // Removes and dispatches one message; false when it was the quit message.
+    // Fetches the next message as GetMessage does: positive for a message, 0 for the quit
+    // message, -1 for an error.
+    virtual int fetchMessage(MSG& msg);
+    // Removes and dispatches one message; false when it was the quit message or when
+    // fetching failed kMaxMessageErrors times in a row. A single failed fetch is reported
+    // and passed over: it is no reason to end the program.
     bool pumpMessage();
+    // The loop ended because the queue kept failing, not through the quit message.
+    bool messageQueueFailed() const { return messageErrors_ >= kMaxMessageErrors; }
+    // Runs the main window's close sequence when the loop ends while it still exists
+    // (a quit message from elsewhere, or a failing queue), so that nothing it stores on
+    // close is lost.
+    void closeMainWindow();
     // Whether the message just pumped should restart idle processing: repeated mouse
     // moves at the same point, paints and the caret-blink timer do not.
     bool isIdleMessage(const MSG& msg);
@@ -50,6 +64,7 @@ protected:
 private:
     HINSTANCE instance_;
     MSG current_{};
+    int messageErrors_ = 0;
     POINT lastMousePoint_{-1, -1};
     UINT lastMouseMessage_ = 0;
 };

@@ -2,6 +2,7 @@
 // settings key. Every case starts without a settings key (the guard restores it after).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <numeric>
 
@@ -210,6 +211,63 @@ TEST_F(FrameLoop, FirstWindowIsCentredAt800By600AndItsRectangleIsStored)
     EXPECT_EQ(int(values["WindowedBottom"].value), rect.bottom);
     EXPECT_EQ(values["FullScreen"].value, 0u);
     EXPECT_EQ(values["MouseSpeed"].value, 5u);
+}
+
+// Fails the next `failures` message fetches the way GetMessage reports an error.
+class FailingQueueApp : public TestApp {
+public:
+    int failures = 0;
+    int fetchMessage(MSG& msg) override
+    {
+        if (failures > 0) {
+            --failures;
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return -1;
+        }
+        return TestApp::fetchMessage(msg);
+    }
+};
+
+// Every way the message loop can end runs the main window's close sequence (unload,
+// graphics released, window settings stored) before the bindings are saved; a failed
+// fetch now and then is passed over, a queue that keeps failing ends with a failure code.
+TEST_F(FrameLoop, EveryEndOfTheLoopRunsTheCloseSequence)
+{
+    struct Case {
+        const char* name;
+        int failures;      // failed fetches once frame 1 has posted a message
+        bool postQuit;     // frame 1 posts a quit message of its own instead
+        int exitCode;
+        int frames;        // frames run before the end
+    } cases[] = {
+        {"three failed fetches", 3, false, 0, 5},
+        {"a queue that keeps failing", 1 << 30, false, EXIT_FAILURE, 1},
+        {"a quit message from elsewhere", 0, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FailingQueueApp app;
+        app.onFrame = [&](TestApp& a, int frame) {
+            if (frame == 1) {
+                if (c.postQuit) {
+                    PostQuitMessage(0);
+                } else {
+                    static_cast<FailingQueueApp&>(a).failures = c.failures;
+                    PostMessageA(a.mainWindow->handle(), WM_NULL, 0, 0);
+                }
+            }
+            return frame < 5;
+        };
+        EXPECT_EQ(app.runProgram(), c.exitCode);
+        EXPECT_EQ(app.frames, c.frames);
+        EXPECT_EQ(app.unloadCalls, 1);
+        EXPECT_EQ(app.destroyCalls, 1);
+        EXPECT_EQ(app.mainWindow, nullptr);
+        auto values = storedValues();
+        EXPECT_EQ(values.count("WindowedLeft"), 1u);
+        EXPECT_EQ(values.count("LeftKey"), 1u);
+        SettingsKeyGuard::clear();
+    }
 }
 
 }  // namespace
