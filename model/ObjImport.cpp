@@ -242,7 +242,9 @@ struct ObjLists {
             previous = vertex;
             ++corner;
         }
-        return corner >= 3 || failBecause("face with fewer than three corners");
+        // A face line without corners says nothing and is passed over; one or two corners
+        // make no face.
+        return corner == 0 || corner >= 3 || failBecause("face with fewer than three corners");
     }
 
     bool read(const char* text, uint32_t length)

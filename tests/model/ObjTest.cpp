@@ -174,6 +174,7 @@ TEST(ImportObj, PolygonsBecomeFans)
         {"f 1 2 3 4", {0, 1, 2, 0, 2, 3}},
         {"f 1 2 3 4 5", {0, 1, 2, 0, 2, 3, 0, 3, 4}},
         {"f 3 2 1\nf 1 4 3", {0, 1, 2, 2, 3, 0}}, // numbered in order of first use
+        {"f\nf 1 2 3\nf \r\nf", {0, 1, 2}},    // a face line without corners is passed over
     };
     for (const auto& c : cases) {
         Imported in;
@@ -276,6 +277,7 @@ TEST(ImportObjRejects, CornersOutsideTheListsAndBrokenFaces)
     const std::string data = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n";
     const char* faces[] = {
         "f 1 2",            // fewer than three corners
+        "f 1",
         "f 0 1 2",          // OBJ numbers start at 1
         "f 1 2 4",          // beyond the positions
         "f 1 2 -4",         // counting back past the first
@@ -295,7 +297,7 @@ TEST(ImportObjRejects, CornersOutsideTheListsAndBrokenFaces)
         in.mesh.addBatch(positionBatch({1, 1, 1}));
         EXPECT_FALSE(importText(in, data + face + "\n")) << face;
         EXPECT_EQ(in.mesh.getBatchCount(), 1u) << face;
-        const bool tooShort = face == faces[0];
+        const bool tooShort = face == faces[0] || face == faces[1];
         EXPECT_STREQ(failureReason(), tooShort ? "face with fewer than three corners"
                                                : "face corner not a number of a vertex, texture coordinate or "
                                                  "normal read so far")
