@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,23 @@ std::vector<HWND> frameWindowsOf(DWORD thread)
         },
         reinterpret_cast<LPARAM>(&found));
     return found;
+}
+
+// Centres the dialog on the window, kept inside the work area of the window's monitor.
+void centreOn(HWND dialog, HWND window)
+{
+    RECT d, w;
+    if (!GetWindowRect(dialog, &d) || !GetWindowRect(window, &w))
+        return;
+    const LONG width = d.right - d.left, height = d.bottom - d.top;
+    LONG x = (w.left + w.right) / 2 - width / 2, y = (w.top + w.bottom) / 2 - height / 2;
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) {
+        x = std::max(info.rcWork.left, std::min(x, info.rcWork.right - width));
+        y = std::max(info.rcWork.top, std::min(y, info.rcWork.bottom - height));
+    }
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -80,8 +98,10 @@ bool ControlsDialog::exchange(bool store, ControlSettings& settings)
             DWORD_PTR answer = 0;
             if (SendMessageTimeoutA(w, MainWindow::kControlsExchangeMessage, store ? 1 : 0,
                                     reinterpret_cast<LPARAM>(&settings), SMTO_NORMAL, 5000, &answer) &&
-                answer == MainWindow::kControlsExchangeAnswer)
+                answer == MainWindow::kControlsExchangeAnswer) {
+                mainWindow = w;
                 return true;
+            }
         }
         Sleep(kFindPause);
     }
@@ -96,6 +116,8 @@ bool ControlsDialog::onInitDialog()
         for (int b = 0; b < kKeyBoxCount; ++b)
             settings.keys[b] = *binding(*app, b);
         settings.mouseSpeed = 5;
+    } else {
+        centreOn(handle(), mainWindow);
     }
     for (int i = 0; i < kKeyNameCount; ++i)
         for (int b = 0; b < kKeyBoxCount; ++b) {

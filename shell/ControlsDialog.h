@@ -39,4 +39,5 @@ private:
 
     FrameworkApp* app;
     DWORD uiThread;
+    HWND mainWindow = nullptr;  // the window that answered the last exchange
 };

@@ -65,6 +65,8 @@ struct DialogSession {
     DWORD dialogThread = 0;
     int framesWithDialog = 0;
     std::function<void(HWND)> use;
+    // Called with the main window on the first frame, before the dialog is opened.
+    std::function<void(HWND)> prepare;
     std::function<bool(ShellTestApp&)> done = [](ShellTestApp&) { return true; };
 
     void run()
@@ -74,6 +76,8 @@ struct DialogSession {
         app.onFrame = [&](TestApp& t, int frame) {
             auto& a = static_cast<ShellTestApp&>(t);
             if (frame == 1) {
+                if (prepare)
+                    prepare(a.mainWindow->handle());
                 PostMessageA(a.mainWindow->handle(), WM_COMMAND, MainWindow::CmdConfigureControls, 0);
                 return true;
             }
@@ -190,6 +194,25 @@ TEST_F(ControlsDialogTest, OpensOnItsOwnThreadWithTheBindingsNamesAndItsLayout)
         EXPECT_EQ(rects[p.id].top, MulDiv(p.y, unit.bottom, 230)) << p.id;
         EXPECT_EQ(rects[p.id].right - rects[p.id].left, MulDiv(p.cx, unit.right, 229)) << p.id;
     }
+}
+
+TEST_F(ControlsDialogTest, OpensCentredOnTheMainWindow)
+{
+    DialogSession s;
+    RECT main{}, dialog{};
+    s.prepare = [&](HWND w) {
+        // Away from the screen's centre, so that centring on the screen would not pass.
+        SetWindowPos(w, nullptr, 40, 30, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+        GetWindowRect(w, &main);
+    };
+    s.use = [&](HWND d) {
+        GetWindowRect(d, &dialog);
+        PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+    };
+    s.run();
+    ASSERT_NE(s.dialog, nullptr);
+    EXPECT_NEAR((dialog.left + dialog.right) / 2, (main.left + main.right) / 2, 1);
+    EXPECT_NEAR((dialog.top + dialog.bottom) / 2, (main.top + main.bottom) / 2, 1);
 }
 
 TEST_F(ControlsDialogTest, OkHandsTheChosenKeysAndMouseSpeedOverAndTheExitStoresThem)
