@@ -95,7 +95,11 @@ bool DisplayModeList::setMode(unsigned index)
     if (index >= modes.count())
         return false;
     DEVMODEA dm = deviceModes[static_cast<unsigned>(modes[index].deviceModeIndex)];
-    return change_(&dm, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+    if (change_(&dm, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL)
+        return false;
+    setWidth_ = modes[index].width;
+    setHeight_ = modes[index].height;
+    return true;
 }
 
 bool DisplayModeList::setClosestMode(int width, int height, int bits, int refreshRate)
@@ -117,3 +121,20 @@ bool DisplayModeList::setClosestMode(int width, int height, int bits, int refres
 }
 
 bool DisplayModeList::restore() { return change_(nullptr, 0) == DISP_CHANGE_SUCCESSFUL; }
+
+bool DisplayModeList::modeInForce(int& width, int& height)
+{
+    DEVMODEA dm{};
+    dm.dmSize = sizeof(dm);
+    if (enumerate_(ENUM_CURRENT_SETTINGS, &dm) && dm.dmPelsWidth > 0 && dm.dmPelsHeight > 0 &&
+        dm.dmPelsWidth <= 0x7fff && dm.dmPelsHeight <= 0x7fff) {
+        width = static_cast<int>(dm.dmPelsWidth);
+        height = static_cast<int>(dm.dmPelsHeight);
+        return true;
+    }
+    if (setWidth_ <= 0 || setHeight_ <= 0)
+        return false;
+    width = setWidth_;
+    height = setHeight_;
+    return true;
+}

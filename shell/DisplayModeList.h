@@ -37,12 +37,17 @@ public:
     bool setClosestMode(int width, int height, int bits, int refreshRate);
     // Back to the desktop mode.
     bool restore();
+    // The size of the display mode in force: as the platform reports it, else the mode
+    // this list set last. It may differ from the request (the closest mode was taken, or
+    // the platform kept its mode). False when neither is known.
+    bool modeInForce(int& width, int& height);
 
 private:
     void enumerate();
 
     GrowArray<DisplayMode> modes;
     GrowArray<DEVMODEA> deviceModes;
+    int setWidth_ = 0, setHeight_ = 0;  // the mode set last
     EnumerateFn enumerate_;
     ChangeFn change_;
 };

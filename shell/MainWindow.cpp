@@ -1,6 +1,8 @@
 #include "shell/MainWindow.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "app/FrameworkApp.h"
 #include "app/RegistryKey.h"
@@ -43,6 +45,34 @@ RECT MainWindow::defaultRect(int screenWidth, int screenHeight)
 platform::FrameWindow* MainWindow::make(FrameworkApp* app, int startMode)
 {
     return new MainWindow(app, startMode);
+}
+
+namespace {
+BOOL CALLBACK overlapsWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data)
+{
+    auto& r = *reinterpret_cast<std::pair<RECT, bool>*>(data);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    RECT common;
+    if (GetMonitorInfoA(monitor, &info) && IntersectRect(&common, &r.first, &info.rcWork)) {
+        r.second = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
+bool MainWindow::usableRect(const RECT& r)
+{
+    // In 64 bits: stored values may be anything, and right - left must not overflow.
+    // Beyond the coordinate range of windows a size means nothing either.
+    const int64_t width = int64_t(r.right) - r.left, height = int64_t(r.bottom) - r.top;
+    if (width < kMinWindowWidth || height < kMinWindowHeight || width > kMaxWindowExtent ||
+        height > kMaxWindowExtent)
+        return false;
+    std::pair<RECT, bool> search(r, false);
+    EnumDisplayMonitors(nullptr, nullptr, &overlapsWorkArea, reinterpret_cast<LPARAM>(&search));
+    return search.second;
 }
 
 MainWindow::MainWindow(FrameworkApp* app, int startMode) : app(app)
@@ -99,7 +129,11 @@ void MainWindow::readSettings(bool useStoredFullscreen)
         key.queryValue(right, "WindowedRight");
         key.queryValue(top, "WindowedTop");
         key.queryValue(bottom, "WindowedBottom");
-        windowedRect = {left, top, right, bottom};
+        // A rectangle the window could not be seen or used at keeps the default one,
+        // which the close then stores in its place.
+        const RECT stored = {left, top, right, bottom};
+        if (usableRect(stored))
+            windowedRect = stored;
     }
     key.queryValue(mouseSpeed, "MouseSpeed");
     key.close();
@@ -114,7 +148,11 @@ void MainWindow::enterFullscreen()
     app->adjustDisplayMode(fullscreenWidth, fullscreenHeight, fullscreenBits, fullscreenRefreshRate);
     if (displayModes->setClosestMode(fullscreenWidth, fullscreenHeight, fullscreenBits,
                                      fullscreenRefreshRate)) {
-        windowedRect = {0, 0, fullscreenWidth, fullscreenHeight};
+        // The window (and with it the viewport) covers the mode actually in force, which
+        // need not be the one asked for.
+        int width = fullscreenWidth, height = fullscreenHeight;
+        displayModes->modeInForce(width, height);
+        windowedRect = {0, 0, width, height};
         return;
     }
     MessageBoxA(nullptr, "Could not set display mode", "Error", MB_OK | MB_ICONERROR);

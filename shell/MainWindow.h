@@ -57,6 +57,14 @@ public:
     // The default window rectangle: 800 x 600 centred on a screen of the given size and
     // clipped to it.
     static RECT defaultRect(int screenWidth, int screenHeight);
+    // A stored window rectangle smaller than this (or inverted) is not used.
+    static constexpr int kMinWindowWidth = 160;
+    static constexpr int kMinWindowHeight = 120;
+    static constexpr int kMaxWindowExtent = 32767;
+    // Whether a stored rectangle can place the window: not inverted, at least the minimal
+    // size and at most the window coordinate range, and overlapping the work area of some
+    // monitor.
+    static bool usableRect(const RECT& r);
 
     // Where the window's display-mode list comes from: the platform's modes by default.
     // Tests substitute lists with their own mode tables and switching results.

@@ -21,8 +21,18 @@ struct FakeDisplay {
     // Every switch: the requested mode, or {0, 0, 0, 0} for a return to the desktop mode.
     static inline std::vector<Mode> changes;
 
+    // What the display reports as the mode in force; nothing while its width is 0.
+    static inline Mode current{0, 0, 0, 0};
+
     static BOOL enumerate(DWORD n, DEVMODEA* dm)
     {
+        if (n == ENUM_CURRENT_SETTINGS && current.width != 0) {
+            dm->dmPelsWidth = current.width;
+            dm->dmPelsHeight = current.height;
+            dm->dmBitsPerPel = current.bits;
+            dm->dmDisplayFrequency = current.rate;
+            return TRUE;
+        }
         if (n >= modes.size())
             return FALSE;
         dm->dmPelsWidth = modes[n].width;
@@ -48,9 +58,15 @@ struct FakeDisplay {
     {
         changeResult = result;
         changes.clear();
+        current = {0, 0, 0, 0};
         MainWindow::displayModeListFactory = &create;
     }
-    ~FakeDisplay() { MainWindow::displayModeListFactory = saved; }
+    ~FakeDisplay()
+    {
+        MainWindow::displayModeListFactory = saved;
+        modes = savedModes;
+    }
 
     MainWindow::DisplayModeListFactory saved = MainWindow::displayModeListFactory;
+    std::vector<Mode> savedModes = modes;
 };

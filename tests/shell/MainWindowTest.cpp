@@ -246,6 +246,98 @@ TEST_F(MainWindowTest, RefusedModeShowsTheErrorBoxAndOpensABorderedDefaultWindow
     EXPECT_EQ(storedValues()["FullScreen"], 0u);
 }
 
+// A fullscreen window and its viewport cover the mode in force: the closest mode when
+// the request is not offered, the platform's mode when it kept its own.
+TEST_F(MainWindowTest, FullscreenWindowAndViewportAreSizedFromTheModeInForce)
+{
+    struct Case {
+        const char* name;
+        std::vector<FakeDisplay::Mode> modes;  // empty: the fake's own table
+        FakeDisplay::Mode current;             // what the display reports in force
+        LONG width, height;
+    } cases[] = {
+        {"only 1280 x 1024 offered", {{1280, 1024, 32, 60}}, {0, 0, 0, 0}, 1280, 1024},
+        {"the platform kept its mode", {}, {1280, 1024, 32, 60}, 1280, 1024},
+        {"the request itself", {}, {0, 0, 0, 0}, 1024, 768},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDisplay display;
+        if (!c.modes.empty())
+            FakeDisplay::modes = c.modes;
+        FakeDisplay::current = c.current;
+        SettingsKeyGuard::setDword("FullScreen", 1);
+        TestApp app;
+        RECT rect{}, client{};
+        POINT centre{};
+        app.onFrame = [&](TestApp& a, int) {
+            GetWindowRect(a.mainWindow->handle(), &rect);
+            GetClientRect(a.mainWindow->handle(), &client);
+            centre = mainWindowOf(a).center();
+            return false;
+        };
+        EXPECT_EQ(app.runProgram(), 0);
+        EXPECT_EQ(rect.left, 0);
+        EXPECT_EQ(rect.top, 0);
+        EXPECT_EQ(rect.right, c.width);
+        EXPECT_EQ(rect.bottom, c.height);
+        EXPECT_EQ(client.right, c.width);
+        EXPECT_EQ(client.bottom, c.height);
+        ASSERT_FALSE(app.viewports.empty());
+        EXPECT_EQ(app.viewports.back(), std::make_pair(int(c.width), int(c.height)));
+        EXPECT_EQ(centre.x, c.width / 2);
+        EXPECT_EQ(centre.y, c.height / 2);
+        SettingsKeyGuard::clear();
+    }
+}
+
+// A stored rectangle the window could not be seen or used at gives way to the default
+// centred one, which the close stores in its place; a usable one is kept.
+TEST_F(MainWindowTest, UnusableStoredRectanglesAreReplacedByTheDefault)
+{
+    const RECT usable = {100, 80, 740, 560};
+    struct Case {
+        const char* name;
+        RECT stored;
+        bool kept;
+    } cases[] = {
+        {"inverted", {5000, 0, -5000, 600}, false},
+        {"upside down", {0, 600, 800, 0}, false},
+        {"too small", {100, 100, 150, 150}, false},
+        {"off every monitor", {-9000, -9000, -8200, -8400}, false},
+        {"beyond the coordinate range", {-2147483647 - 1, 0, 2147483647, 600}, false},
+        {"partly off the screen", {-400, -100, 400, 500}, true},
+        {"usable", usable, true},
+    };
+    const RECT def = MainWindow::defaultRect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDisplay display;
+        SettingsKeyGuard::setDword("WindowedLeft", DWORD(c.stored.left));
+        SettingsKeyGuard::setDword("WindowedRight", DWORD(c.stored.right));
+        SettingsKeyGuard::setDword("WindowedTop", DWORD(c.stored.top));
+        SettingsKeyGuard::setDword("WindowedBottom", DWORD(c.stored.bottom));
+        TestApp app;
+        RECT rect{};
+        app.onFrame = [&](TestApp& a, int) {
+            GetWindowRect(a.mainWindow->handle(), &rect);
+            return false;
+        };
+        EXPECT_EQ(app.runProgram(), 0);
+        const RECT& expected = c.kept ? c.stored : def;
+        EXPECT_EQ(rect.left, expected.left);
+        EXPECT_EQ(rect.top, expected.top);
+        EXPECT_EQ(rect.right, expected.right);
+        EXPECT_EQ(rect.bottom, expected.bottom);
+        auto values = storedValues();
+        EXPECT_EQ(LONG(values["WindowedLeft"]), expected.left);
+        EXPECT_EQ(LONG(values["WindowedRight"]), expected.right);
+        EXPECT_EQ(LONG(values["WindowedTop"]), expected.top);
+        EXPECT_EQ(LONG(values["WindowedBottom"]), expected.bottom);
+        SettingsKeyGuard::clear();
+    }
+}
+
 TEST_F(MainWindowTest, MouseLookTurnsByTheMouseSpeedAndRecentresEverySecondMove)
 {
     struct Case {
