@@ -3,7 +3,9 @@
 #   1. the portable libraries natively under ASan+UBSan,
 #   2. the file readers' libFuzzer targets briefly over their seed corpora (clang),
 #   3. everything cross-built for Windows, under Wine on a private Xvfb (or on the
-#      display that LD_TEST_DISPLAY names).
+#      display that LD_TEST_DISPLAY names),
+#   4. the native Linux platform (X11/GLX) and what runs on it, on a private Xvfb with
+#      Mesa's llvmpipe (or on LD_TEST_DISPLAY).
 # LD_FUZZ_SECONDS sets the time each fuzzer gets (default 10).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,6 +17,8 @@ tools/configure.sh native
 cmake --build build/native -j "$jobs"
 tools/configure.sh windows
 cmake --build build/windows -j "$jobs"
+tools/configure.sh linux
+cmake --build build/linux -j "$jobs"
 
 ctest --test-dir build/native -j "$jobs" --output-on-failure --timeout 300 2>&1 \
   | tee build/native/ctest.log || status=1
@@ -40,9 +44,11 @@ if compgen -G 'tests/fuzz/*_fuzz.cpp' >/dev/null; then
 fi
 
 if [ -n "${LD_TEST_DISPLAY:-}" ]; then export DISPLAY=$LD_TEST_DISPLAY; else unset DISPLAY; fi
-trap 'tools/wine-run.sh --stop build/windows' EXIT
+trap 'tools/wine-run.sh --stop build/windows; tools/x11-run.sh --stop build/linux' EXIT
 ctest --test-dir build/windows -j "$jobs" --output-on-failure --timeout 300 2>&1 \
   | tee build/windows/ctest.log || status=1
+ctest --test-dir build/linux -j "$jobs" --output-on-failure --timeout 300 2>&1 \
+  | tee build/linux/ctest.log || status=1
 
 # One closing line for all runs.
 count() {
@@ -52,6 +58,7 @@ count() {
 }
 read -r nf nt <<<"$(count build/native/ctest.log)"
 read -r wf wt <<<"$(count build/windows/ctest.log)"
-echo "native: $((nt - nf)) passed, $nf failed; fuzz: $fuzz_passed passed, $fuzz_failed failed; windows: $((wt - wf)) passed, $wf failed"
-echo "all: $((nt - nf + fuzz_passed + wt - wf)) passed, $((nf + fuzz_failed + wf)) failed"
+read -r lf lt <<<"$(count build/linux/ctest.log)"
+echo "native: $((nt - nf)) passed, $nf failed; fuzz: $fuzz_passed passed, $fuzz_failed failed; windows: $((wt - wf)) passed, $wf failed; linux: $((lt - lf)) passed, $lf failed"
+echo "all: $((nt - nf + fuzz_passed + wt - wf + lt - lf)) passed, $((nf + fuzz_failed + wf + lf)) failed"
 exit $status

@@ -1,7 +1,8 @@
 #include "app/CpuInfo.h"
 
 #include <cstring>
-#include <windows.h>
+
+#include "platform/Timer.h"
 
 #if defined(_MSC_VER)
 #include <intrin.h>
@@ -30,17 +31,16 @@ CpuidResult cpuid(uint32_t leaf)
 
 int64_t measureCpuFrequency()
 {
-    LARGE_INTEGER f, q0, q1;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&q0);
+    const int64_t frequency = platform::performanceFrequency();
+    const int64_t q0 = platform::performanceCounter();
     int64_t t0 = static_cast<int64_t>(readTimeStampCounter());
     // volatile keeps the optimiser from removing the wait.
     for (volatile int i = 0; i < 1000000; i = i + 1) {
     }
-    QueryPerformanceCounter(&q1);
+    const int64_t q1 = platform::performanceCounter();
     int64_t t1 = static_cast<int64_t>(readTimeStampCounter());
-    int64_t product = (t1 - t0) * f.QuadPart;
-    uint64_t elapsed = static_cast<uint64_t>(q1.QuadPart - q0.QuadPart);
+    int64_t product = (t1 - t0) * frequency;
+    uint64_t elapsed = static_cast<uint64_t>(q1 - q0);
     if (elapsed == 0)
         return 0;
     return static_cast<int64_t>(static_cast<uint64_t>(product) / elapsed);

@@ -1,5 +1,6 @@
 #include "platform/Thread.h"
 
+#include <windows.h>
 #include <process.h>
 
 #include <new>
@@ -20,7 +21,7 @@ unsigned __stdcall threadMain(void* p)
 }
 }  // namespace
 
-bool startThread(ThreadProc proc, void* param, DWORD* threadId)
+bool startThread(ThreadProc proc, void* param, unsigned long* threadId)
 {
     auto* start = new (std::nothrow) Start{proc, param};
     if (!start)

@@ -1,0 +1,127 @@
+#include "platform/x11/Application.h"
+
+#include <X11/XKBlib.h>
+
+#include "platform/x11/FrameWindow.h"
+
+namespace platform {
+
+namespace {
+Application* theApplication = nullptr;
+}  // namespace
+
+Application::Application() { theApplication = this; }
+
+Application::~Application()
+{
+    if (theApplication == this)
+        theApplication = nullptr;
+    if (display_)
+        XCloseDisplay(display_);
+}
+
+Application* Application::current() { return theApplication; }
+
+bool Application::InitInstance() { return true; }
+
+bool Application::OnIdle(long) { return false; }
+
+int Application::ExitInstance() { return exitCode_; }
+
+Display* Application::display()
+{
+    if (!displayTried_) {
+        displayTried_ = true;
+        display_ = XOpenDisplay(nullptr);
+        // Held keys then repeat as presses alone, the way Windows repeats key-downs.
+        if (display_)
+            XkbSetDetectableAutoRepeat(display_, True, nullptr);
+    }
+    return display_;
+}
+
+void Application::post(FrameWindow* window, PostedMessage message) { posted_.push_back({window, message}); }
+
+void Application::postQuit(int exitCode)
+{
+    exitCode_ = exitCode;
+    posted_.push_back({nullptr, PostedMessage::Quit});
+}
+
+void Application::forget(FrameWindow* window)
+{
+    for (Posted& p : posted_)
+        if (p.window == window && p.message == PostedMessage::Close)
+            p.window = nullptr;
+}
+
+bool Application::messageWaiting()
+{
+    if (!posted_.empty())
+        return true;
+    return display_ && XPending(display_) > 0;
+}
+
+bool Application::pumpMessage()
+{
+    // Posted messages come before input, as on Windows.
+    if (!posted_.empty()) {
+        const Posted p = posted_.front();
+        posted_.pop_front();
+        lastIdle_ = true;
+        if (p.message == PostedMessage::Quit)
+            return false;
+        if (p.window)
+            p.window->deliver(p.message);
+        return true;
+    }
+    // Nothing posted and no display: nothing will ever come.
+    if (!display_)
+        return false;
+    XEvent event;
+    XNextEvent(display_, &event);
+    lastIdle_ = event.type != Expose && event.type != NoExpose && event.type != GraphicsExpose;
+    if (event.type == MotionNotify) {
+        lastIdle_ = event.xmotion.x != lastMotionX_ || event.xmotion.y != lastMotionY_;
+        lastMotionX_ = event.xmotion.x;
+        lastMotionY_ = event.xmotion.y;
+    }
+    if (FrameWindow* window = FrameWindow::fromHandle(event.xany.window))
+        window->handleEvent(event);
+    return true;
+}
+
+int Application::Run()
+{
+    bool idle = true;
+    long idleCount = 0;
+    for (;;) {
+        while (idle && !messageWaiting()) {
+            if (!OnIdle(idleCount++))
+                idle = false;
+        }
+        do {
+            if (!pumpMessage())
+                return ExitInstance();
+            if (lastIdle_) {
+                idle = true;
+                idleCount = 0;
+            }
+        } while (messageWaiting());
+    }
+}
+
+int runApplication()
+{
+    Application* app = Application::current();
+    if (!app)
+        return -1;
+    if (!app->InitInstance()) {
+        if (app->mainWindow)
+            app->mainWindow->destroy();
+        return app->ExitInstance();
+    }
+    return app->Run();
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// The program's application object on X11: the base of FrameworkApp there. It holds the
+// display connection and a queue of posted window messages beside X's event queue, and
+// drives the frames the way the Windows base does: idle work while nothing waits, then
+// every waiting event.
+#include <X11/Xlib.h>
+
+#include <deque>
+
+namespace platform {
+
+class FrameWindow;
+
+// What can be posted to a window, as WM_CLOSE and WM_QUIT are posted on Windows.
+enum class PostedMessage { Close, Quit };
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* current();
+
+    virtual bool InitInstance();
+    virtual int Run();
+    virtual bool OnIdle(long count);
+    virtual int ExitInstance();
+
+    // The connection to $DISPLAY, opened on first use; null when there is none.
+    Display* display();
+
+    // Delivered by the message loop after the events already waiting.
+    void post(FrameWindow* window, PostedMessage message);
+    void postQuit(int exitCode);
+    // A window that goes away drops its posted messages.
+    void forget(FrameWindow* window);
+
+    FrameWindow* mainWindow = nullptr;
+
+protected:
+    // Waits for and handles one posted message or X event; false on the quit message.
+    bool pumpMessage();
+    bool messageWaiting();
+    // Whether the message just pumped restarts idle processing: exposures and
+    // repeated motion to the same place do not.
+    bool lastMessageWasIdle() const { return lastIdle_; }
+    int exitCode() const { return exitCode_; }
+
+private:
+    struct Posted {
+        FrameWindow* window;
+        PostedMessage message;
+    };
+    Display* display_ = nullptr;
+    bool displayTried_ = false;
+    std::deque<Posted> posted_;
+    int exitCode_ = 0;
+    bool lastIdle_ = true;
+    int lastMotionX_ = -1, lastMotionY_ = -1;
+};
+
+// The program entry's work: InitInstance, then Run (or ExitInstance when start-up fails).
+int runApplication();
+
+}  // namespace platform
