@@ -91,6 +91,8 @@ bool Application::pumpMessage()
     return true;
 }
 
+bool Application::continueAfterMessages(bool quitReceived) { return !quitReceived; }
+
 int Application::Run()
 {
     bool idle = true;
@@ -100,14 +102,19 @@ int Application::Run()
             if (!OnIdle(idleCount++))
                 idle = false;
         }
+        bool quit = false;
         do {
-            if (!pumpMessage())
-                return ExitInstance();
+            if (!pumpMessage()) {
+                quit = true;
+                break;
+            }
             if (lastIdle_) {
                 idle = true;
                 idleCount = 0;
             }
         } while (messageWaiting());
+        if (!continueAfterMessages(quit))
+            return ExitInstance();
     }
 }
 

@@ -40,6 +40,10 @@ public:
     FrameWindow* mainWindow = nullptr;
 
 protected:
+    // Called after each run of pumped messages; quitReceived tells whether the run ended
+    // with the quit message. The loop goes on while it returns true; the default stops at
+    // the quit message.
+    virtual bool continueAfterMessages(bool quitReceived);
     // Waits for and handles one posted message or X event; false on the quit message.
     bool pumpMessage();
     bool messageWaiting();
