@@ -229,7 +229,12 @@ Vector3 transformVector(const Matrix4& a, const Vector3& v)
                    a.m[2] * v.x + a.m[6] * v.y + a.m[10] * v.z);
 }
 
-bool inverse(const Matrix4& a, Matrix4& result)
+// Gauss-Jordan elimination on [A | I]; the path for input the cofactor form would lose
+// accuracy on, and the one that decides singularity.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+static bool inversePivoting(const Matrix4& a, Matrix4& result)
 {
     // [A | I], row r, column c of A being a.m[4c + r].
     float e[4][8];
@@ -278,6 +283,118 @@ bool inverse(const Matrix4& a, Matrix4& result)
             inv.m[4 * c + r] = e[r][4 + c];
         }
     result = inv;
+    return true;
+}
+
+// The cofactor form: 2x2 sub-determinants of the first two and of the last two columns,
+// then the adjugate over the determinant. With x[i][j] = m[4i + j] the formulas invert
+// the transpose of A, whose inverse is the transpose of A's, so y[i][j] goes back to
+// r[4i + j] as it is. Returns false, leaving r unspecified, when the matrix is too close
+// to singular for this form (see `wellConditioned`) or the result is not finite.
+//
+// Hadamard's bound: |det| is at most the product of the column lengths, and far below it
+// only when the matrix is close to singular, where cancellation in the sub-determinants
+// costs digits that pivoting keeps. NaN fails the comparison too.
+static bool wellConditioned(float det, float squaredLengthProduct)
+{
+    return det * det >= 1e-8f * squaredLengthProduct && det != 0.0f;
+}
+
+#if defined(__SSE__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
+// Lane for lane the same operations as the scalar form below, four results at a time.
+static bool cofactorInverse(const float* x, Matrix4& r)
+{
+    const __m128 c0 = _mm_loadu_ps(x), c1 = _mm_loadu_ps(x + 4), c2 = _mm_loadu_ps(x + 8), c3 = _mm_loadu_ps(x + 12);
+    // (s0, s1, s2, s3), (c0, c1, c2, c3): u_i v_j - v_i u_j for (i, j) = (0, 1), (0, 2),
+    // (0, 3), (1, 2); then (s4, s5, c4, c5) for (1, 3), (2, 3).
+    const auto low = [](__m128 u, __m128 v) {
+        return _mm_sub_ps(_mm_mul_ps(_mm_shuffle_ps(u, u, _MM_SHUFFLE(1, 0, 0, 0)), _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 2, 1))),
+                          _mm_mul_ps(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 0, 0)), _mm_shuffle_ps(u, u, _MM_SHUFFLE(2, 3, 2, 1))));
+    };
+    const __m128 sLow = low(c0, c1), cLow = low(c2, c3);
+    const __m128 high = _mm_sub_ps(_mm_mul_ps(_mm_shuffle_ps(c0, c2, _MM_SHUFFLE(2, 1, 2, 1)), _mm_shuffle_ps(c1, c3, _MM_SHUFFLE(3, 3, 3, 3))),
+                                   _mm_mul_ps(_mm_shuffle_ps(c1, c3, _MM_SHUFFLE(2, 1, 2, 1)), _mm_shuffle_ps(c0, c2, _MM_SHUFFLE(3, 3, 3, 3))));
+    alignas(16) float s[8], c[8];
+    _mm_store_ps(s, sLow);
+    _mm_store_ps(c, cLow);
+    _mm_store_ps(s + 4, _mm_unpacklo_ps(high, high));   // s4, s4, s5, s5
+    _mm_store_ps(c + 4, _mm_unpackhi_ps(high, high));   // c4, c4, c5, c5
+    const float s4 = s[4], s5 = s[6], k4 = c[4], k5 = c[6];
+    const float det = s[0] * k5 - s[1] * k4 + s[2] * c[3] + s[3] * c[2] - s4 * c[1] + s5 * c[0];
+
+    __m128 t0 = c0, t1 = c1, t2 = c2, t3 = c3;
+    _MM_TRANSPOSE4_PS(t0, t1, t2, t3);   // t_i lane k = x[4k + i]
+    const __m128 lengths = _mm_add_ps(_mm_add_ps(_mm_mul_ps(t0, t0), _mm_mul_ps(t1, t1)),
+                                      _mm_add_ps(_mm_mul_ps(t2, t2), _mm_mul_ps(t3, t3)));
+    const __m128 pairs = _mm_mul_ps(lengths, _mm_movehl_ps(lengths, lengths));
+    if (!wellConditioned(det, _mm_cvtss_f32(_mm_mul_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1)))))
+        return false;
+
+    // p_j = (c_j, -c_j, s_j, -s_j); v_k = (x[4 + k], x[k], x[12 + k], x[8 + k]).
+    const __m128 sign = _mm_setr_ps(0.0f, -0.0f, 0.0f, -0.0f);
+    const auto p = [&](const __m128 cs) { return _mm_xor_ps(cs, sign); };
+    const __m128 p0 = p(_mm_shuffle_ps(cLow, sLow, _MM_SHUFFLE(0, 0, 0, 0))),
+                 p1 = p(_mm_shuffle_ps(cLow, sLow, _MM_SHUFFLE(1, 1, 1, 1))),
+                 p2 = p(_mm_shuffle_ps(cLow, sLow, _MM_SHUFFLE(2, 2, 2, 2))),
+                 p3 = p(_mm_shuffle_ps(cLow, sLow, _MM_SHUFFLE(3, 3, 3, 3))),
+                 p4 = p(_mm_shuffle_ps(high, high, _MM_SHUFFLE(0, 0, 2, 2))),
+                 p5 = p(_mm_shuffle_ps(high, high, _MM_SHUFFLE(1, 1, 3, 3)));
+    const __m128 v0 = _mm_shuffle_ps(t0, t0, _MM_SHUFFLE(2, 3, 0, 1)), v1 = _mm_shuffle_ps(t1, t1, _MM_SHUFFLE(2, 3, 0, 1)),
+                 v2 = _mm_shuffle_ps(t2, t2, _MM_SHUFFLE(2, 3, 0, 1)), v3 = _mm_shuffle_ps(t3, t3, _MM_SHUFFLE(2, 3, 0, 1));
+    const __m128 d = _mm_set1_ps(1.0f / det);
+    const __m128 r0 = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(v1, p5), _mm_mul_ps(v2, p4)), _mm_mul_ps(v3, p3));
+    const __m128 r1 = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(v2, p2), _mm_mul_ps(v0, p5)), _mm_mul_ps(v3, p1));
+    const __m128 r2 = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(v0, p4), _mm_mul_ps(v1, p2)), _mm_mul_ps(v3, p0));
+    const __m128 r3 = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(v1, p1), _mm_mul_ps(v0, p3)), _mm_mul_ps(v2, p0));
+    const __m128 y0 = _mm_mul_ps(r0, d), y1 = _mm_mul_ps(r1, d), y2 = _mm_mul_ps(r2, d), y3 = _mm_mul_ps(r3, d);
+    // y - y is 0 for finite y and NaN for infinities and NaN.
+    const __m128 z = _mm_add_ps(_mm_add_ps(_mm_sub_ps(y0, y0), _mm_sub_ps(y1, y1)),
+                                _mm_add_ps(_mm_sub_ps(y2, y2), _mm_sub_ps(y3, y3)));
+    if (_mm_movemask_ps(_mm_cmpunord_ps(z, z)) != 0)
+        return false;
+    _mm_storeu_ps(r.m, y0);
+    _mm_storeu_ps(r.m + 4, y1);
+    _mm_storeu_ps(r.m + 8, y2);
+    _mm_storeu_ps(r.m + 12, y3);
+    return true;
+}
+#else
+static bool cofactorInverse(const float* x, Matrix4& r)
+{
+    const float s0 = x[0] * x[5] - x[4] * x[1], s1 = x[0] * x[6] - x[4] * x[2], s2 = x[0] * x[7] - x[4] * x[3],
+                s3 = x[1] * x[6] - x[5] * x[2], s4 = x[1] * x[7] - x[5] * x[3], s5 = x[2] * x[7] - x[6] * x[3];
+    const float c0 = x[8] * x[13] - x[12] * x[9], c1 = x[8] * x[14] - x[12] * x[10],
+                c2 = x[8] * x[15] - x[12] * x[11], c3 = x[9] * x[14] - x[13] * x[10],
+                c4 = x[9] * x[15] - x[13] * x[11], c5 = x[10] * x[15] - x[14] * x[11];
+    const float det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    float lengths = 1.0f;
+    for (int i = 0; i < 4; ++i)
+        lengths *= x[4 * i] * x[4 * i] + x[4 * i + 1] * x[4 * i + 1] + x[4 * i + 2] * x[4 * i + 2]
+                   + x[4 * i + 3] * x[4 * i + 3];
+    if (!wellConditioned(det, lengths))
+        return false;
+    const float d = 1.0f / det;
+    r = Matrix4((x[5] * c5 - x[6] * c4 + x[7] * c3) * d, (-x[1] * c5 + x[2] * c4 - x[3] * c3) * d,
+                (x[13] * s5 - x[14] * s4 + x[15] * s3) * d, (-x[9] * s5 + x[10] * s4 - x[11] * s3) * d,
+                (-x[4] * c5 + x[6] * c2 - x[7] * c1) * d, (x[0] * c5 - x[2] * c2 + x[3] * c1) * d,
+                (-x[12] * s5 + x[14] * s2 - x[15] * s1) * d, (x[8] * s5 - x[10] * s2 + x[11] * s1) * d,
+                (x[4] * c4 - x[5] * c2 + x[7] * c0) * d, (-x[0] * c4 + x[1] * c2 - x[3] * c0) * d,
+                (x[12] * s4 - x[13] * s2 + x[15] * s0) * d, (-x[8] * s4 + x[9] * s2 - x[11] * s0) * d,
+                (-x[4] * c3 + x[5] * c1 - x[6] * c0) * d, (x[0] * c3 - x[1] * c1 + x[2] * c0) * d,
+                (-x[12] * s3 + x[13] * s1 - x[14] * s0) * d, (x[8] * s3 - x[9] * s1 + x[10] * s0) * d);
+    for (float e : r.m)
+        if (!std::isfinite(e))
+            return false;
+    return true;
+}
+#endif
+
+bool inverse(const Matrix4& a, Matrix4& result)
+{
+    Matrix4 r;
+    if (!cofactorInverse(a.m, r))
+        return inversePivoting(a, result);
+    result = r;
     return true;
 }
 

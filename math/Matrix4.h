@@ -4,6 +4,10 @@
 
 #include <type_traits>
 
+#if defined(__SSE__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
+#include <xmmintrin.h>
+#endif
+
 // 4x4 float matrix in OpenGL's element order, so it is handed to glLoadMatrixf and the
 // like as it is: m[k] is row k % 4, column k / 4 (column-major); matrices act on column
 // vectors (p' = M * p), m[12..14] hold the translation and m[3], m[7], m[11] the
@@ -96,11 +100,34 @@ Matrix4 operator*(const Matrix4& a, float s);
 Matrix4 operator/(const Matrix4& a, float s);
 
 // Inline: products sit in inner loops (per object, per bone), where the call would cost
-// as much as the arithmetic.
+// as much as the arithmetic. Column by column, each as a sum of a's columns weighted by
+// one column of b; the SSE form keeps the same order of operations as the scalar one, so
+// both give the same bits, and it does not depend on the compiler vectorising (-O2).
+#if defined(__SSE__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
 inline Matrix4 operator*(const Matrix4& a, const Matrix4& b)
 {
-    // Column by column, each as a sum of a's columns weighted by one column of b: the
-    // inner loop over the four rows is independent, so it vectorises.
+    const __m128 a0 = _mm_loadu_ps(a.m), a1 = _mm_loadu_ps(a.m + 4), a2 = _mm_loadu_ps(a.m + 8),
+                 a3 = _mm_loadu_ps(a.m + 12);
+    // Written out rather than looped, so that -O2 (which does not unroll) still keeps
+    // everything in registers and drops the identity the result starts as.
+    const auto column = [&](const float* bm) {
+        const __m128 bc = _mm_loadu_ps(bm);
+        __m128 col = _mm_mul_ps(a0, _mm_shuffle_ps(bc, bc, 0x00));
+        col = _mm_add_ps(col, _mm_mul_ps(a1, _mm_shuffle_ps(bc, bc, 0x55)));
+        col = _mm_add_ps(col, _mm_mul_ps(a2, _mm_shuffle_ps(bc, bc, 0xAA)));
+        return _mm_add_ps(col, _mm_mul_ps(a3, _mm_shuffle_ps(bc, bc, 0xFF)));
+    };
+    const __m128 r0 = column(b.m), r1 = column(b.m + 4), r2 = column(b.m + 8), r3 = column(b.m + 12);
+    Matrix4 r;
+    _mm_storeu_ps(r.m, r0);
+    _mm_storeu_ps(r.m + 4, r1);
+    _mm_storeu_ps(r.m + 8, r2);
+    _mm_storeu_ps(r.m + 12, r3);
+    return r;
+}
+#else
+inline Matrix4 operator*(const Matrix4& a, const Matrix4& b)
+{
     Matrix4 r;
     for (int c = 0; c < 4; ++c) {
         const float b0 = b.m[4 * c], b1 = b.m[4 * c + 1], b2 = b.m[4 * c + 2], b3 = b.m[4 * c + 3];
@@ -109,16 +136,18 @@ inline Matrix4 operator*(const Matrix4& a, const Matrix4& b)
     }
     return r;
 }
+#endif
 
 Matrix4 transposed(const Matrix4& a);
 // The upper 3x3 part times v; the translation is ignored (for directions and normals).
 Vector3 transformVector(const Matrix4& a, const Vector3& v);
 
-// Gauss-Jordan elimination, exchanging rows so that each pivot is the largest candidate
-// in its column. A matrix is taken as singular when a pivot column has no non-zero
-// candidate, or when the result is not finite (a pivot so small that the elimination
-// overflowed, or non-finite input): the first form then returns false and leaves
-// `result` as it was, the second returns the identity.
+// The cofactor form (2x2 sub-determinants, then the adjugate over the determinant) for
+// well-conditioned input; Gauss-Jordan elimination with partial pivoting for the rest,
+// which also decides singularity: a matrix is taken as singular when a pivot column has
+// no non-zero candidate, or when the result is not finite (a pivot so small that the
+// elimination overflowed, or non-finite input). The first form then returns false and
+// leaves `result` as it was, the second returns the identity.
 bool inverse(const Matrix4& a, Matrix4& result);
 Matrix4 inverse(const Matrix4& a);
 

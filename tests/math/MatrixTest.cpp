@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -306,6 +307,27 @@ TEST(MathMatrix, InverseWithAndWithoutRowExchange)
     Matrix4 exact;
     ASSERT_TRUE(inverse(face, exact));
     EXPECT_EQ(exact, transposed(face));
+}
+
+// Two columns that differ by e: the closer the matrix is to singular, the more digits
+// the sub-determinants lose to cancellation, which elimination with pivoting keeps. The
+// bound is a few times the residual that pivoting leaves and below what the cofactor
+// form alone leaves.
+TEST(MathMatrix, InverseStaysAccurateCloseToSingular)
+{
+    for (float e : {1e-1f, 1e-2f, 1e-3f, 1e-4f, 1e-5f}) {
+        Matrix4 a = Matrix4::rotationZXY(0.3f, 1.1f, -0.4f) * Matrix4(1, 1, 0, 0, 1, 1 + e, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+        a.translate(Vector3(3, 4, 5));
+        Matrix4 inv;
+        ASSERT_TRUE(inverse(a, inv)) << e;
+        float largestA = 0, largestInv = 0;
+        for (int k = 0; k < 16; ++k) {
+            largestA = std::max(largestA, std::fabs(a.m[k]));
+            largestInv = std::max(largestInv, std::fabs(inv.m[k]));
+        }
+        EXPECT_PRED_FORMAT3(matricesNear, a * inv, Matrix4::identity(),
+                            1e-5f + 2e-8f * largestA * largestInv) << e;
+    }
 }
 
 TEST(MathMatrix, InverseOfSingularMatrixFailsAndReturnsIdentity)

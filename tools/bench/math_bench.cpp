@@ -1,8 +1,8 @@
-// Matrix4 and fastInverseSqrt against GLM and the C library. Each benchmark works through
+// Matrix4 and fastInverseSqrt against GLM and the C library, with the ratios at the end. Each benchmark works through
 // an array of inputs so that nothing folds into a constant; the throughput is per item.
 #include "math/Matrix4.h"
+#include "tools/bench/BenchMain.h"
 
-#include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -169,4 +169,7 @@ BENCHMARK(BM_InverseSqrt_Fast);
 BENCHMARK(BM_InverseSqrt_Sqrtf);
 BENCHMARK(BM_InverseSqrt_Glm);
 
-BENCHMARK_MAIN();
+BENCH_MAIN({"Matrix4 multiply vs GLM", "BM_Multiply_Matrix4", "BM_Multiply_Glm", 1.0},
+           {"Matrix4 inverse vs GLM (within 1.5x)", "BM_Inverse_Matrix4", "BM_Inverse_Glm", 1 / 1.5},
+           {"transformVector vs GLM", "BM_TransformVector_Matrix4", "BM_TransformVector_Glm", 1.0},
+           {"fastInverseSqrt vs 1 / sqrtf", "BM_InverseSqrt_Fast", "BM_InverseSqrt_Sqrtf", 1.0})
