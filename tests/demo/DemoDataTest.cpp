@@ -125,6 +125,39 @@ TEST_F(RoomModel, EnclosesTheCameraStartAndTheLightsWithSurfacesFacingThem)
         }
 }
 
+// The committed camera path flies through the room: every step stays clear of the
+// geometry, every view looks at the room's inside, and the lap reaches all four quarters.
+TEST_F(RoomModel, TheCameraPathFliesThroughTheRoomWithoutCrossingASurface)
+{
+    FILE* f = std::fopen((kData + "/Demos/bench.dem").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<float> v(400 * 5 + 1);
+    const size_t got = std::fread(v.data(), sizeof(float), v.size(), f);
+    std::fclose(f);
+    ASSERT_EQ(got, 400u * 5) << "400 records of five floats";
+
+    int quarters[4] = {};
+    for (size_t i = 0; i < 400; ++i) {
+        const float* r = &v[i * 5];
+        const float* next = &v[(i + 1) % 400 * 5];
+        const Vector3 p(r[0], r[1], r[2]), q(next[0], next[1], next[2]);
+        const std::string where = "record " + std::to_string(i);
+        ++quarters[(p.x > 0 ? 1 : 0) + (p.z > 0 ? 2 : 0)];
+        // The view's forward axis for these angles, as the frame loop moves along it.
+        const Vector3 forward(-std::cos(r[3]) * std::sin(r[4]), -std::sin(r[3]), std::cos(r[3]) * std::cos(r[4]));
+        const Hit ahead = castRay(room, p, forward);
+        ASSERT_GT(ahead.distance, 100) << where << " looks at a surface too close or out of the room";
+        EXPECT_TRUE(ahead.front) << where << " looks at a back face";
+        const float step = length(q - p);
+        EXPECT_LT(step, 40) << where << ": a smooth flight, no jump";
+        const Hit path = castRay(room, p, normalized(q - p));
+        EXPECT_TRUE(path.distance < 0 || path.distance > step + 20) << where << " to the next crosses a surface";
+        EXPECT_TRUE(path.distance < 0 || path.front) << where << " moves inside a solid";
+    }
+    for (int n : quarters)
+        EXPECT_GT(n, 50) << "every quarter of the room is visited";
+}
+
 TEST(DemoTextures, AreRgbPicturesOf256WithTheirWholeMipChain)
 {
     std::vector<std::vector<uint8_t>> seen;

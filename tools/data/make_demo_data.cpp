@@ -5,6 +5,7 @@
 //   OUT_DIR/Models/DmTutorial/DmTutorial.kmdl   the room, one batch per texture
 //   OUT_DIR/Models/DmTutorial/*.dds             ten procedural 256x256 RGB textures
 //   OUT_DIR/Textures/font2.dds                  the overlay font, 16x16 glyph cells
+//   OUT_DIR/Demos/bench.dem                     a camera path through the room for timed runs
 //
 // Everything is generated from code; the only outside input is the TrueType font that
 // ImageMagick's convert renders the printable ASCII glyphs from (DejaVu Sans Mono Bold by
@@ -541,9 +542,49 @@ Mesh* buildRoom()
     return mesh;
 }
 
+// ---------------------------------------------------------------------------------------
+// The camera path
+
+constexpr int kPathFrames = 400;
+
+// One lap around the room's centre, one record per frame: out towards the middle of each
+// wall and in between the pillars' diagonals, rising and falling, looking across the room
+// with a sweep to either side, so a timed run sees every wall, pillar and light. Records
+// are the demo file's: position x, y, z, pitch and yaw, little-endian floats.
+bool writeCameraPath(const std::string& path)
+{
+    std::vector<unsigned char> bytes;
+    auto put = [&](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<unsigned char>(u >> (8 * i)));
+    };
+    for (int i = 0; i < kPathFrames; ++i) {
+        const double t = 2 * 3.14159265358979 * i / kPathFrames;
+        const double s2 = std::sin(2 * t);
+        const double r = 800 - 380 * s2 * s2;
+        const double x = r * std::sin(t), z = -r * std::cos(t);
+        const double y = 60 + 140 * std::sin(3 * t);
+        // Yaw 0 looks along +z; the view's forward axis is (-sin yaw, ., cos yaw).
+        const double towardsCentre = std::atan2(x, -z);
+        put(float(x));
+        put(float(y));
+        put(float(z));
+        put(float(0.2 * std::sin(5 * t)));
+        put(float(towardsCentre + 1.0 * s2));
+    }
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
 bool makeDirectories(const std::string& root)
 {
-    for (const std::string& d : {root, root + "/Models", root + "/Models/DmTutorial", root + "/Textures"})
+    for (const std::string& d :
+         {root, root + "/Models", root + "/Models/DmTutorial", root + "/Textures", root + "/Demos"})
         if (mkdir(d.c_str(), 0755) != 0 && errno != EEXIST) {
             std::perror(d.c_str());
             return false;
@@ -595,5 +636,9 @@ int main(int argc, char** argv)
 
     if (!writeFont(root + "/Textures/font2.dds", font))
         return 1;
+    if (!writeCameraPath(root + "/Demos/bench.dem")) {
+        std::fprintf(stderr, "make_demo_data: cannot write %s/Demos/bench.dem\n", root.c_str());
+        return 1;
+    }
     return 0;
 }
