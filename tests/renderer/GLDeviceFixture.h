@@ -50,12 +50,13 @@ protected:
     // glActiveTextureARB without going through the device's cache.
     static void selectUnit(int unit) { glActiveTextureARB(GL_TEXTURE0_ARB + unit); }
 
-    // A file in the temporary folder holding text; removed at the end of the test.
+    // A file in the temporary folder holding text; removed at the end of the test. The
+    // process id keeps the cases that ctest runs side by side from deleting each other's file.
     std::string tempFile(const char* name, const std::string& text)
     {
         char dir[MAX_PATH];
         GetTempPathA(MAX_PATH, dir);
-        std::string path = std::string(dir) + name;
+        std::string path = std::string(dir) + std::to_string(GetCurrentProcessId()) + "_" + name;
         if (FILE* f = std::fopen(path.c_str(), "wb")) {
             std::fwrite(text.data(), 1, text.size(), f);
             std::fclose(f);
