@@ -98,6 +98,9 @@ public:
     // vertexCount makes it return false and leave the batch as it was.
     bool readFrom(FILE* file);
     bool writeTo(FILE* file) const;
+    // readFrom when the caller knows the bytes left in the file; takes the record's bytes
+    // off `left`.
+    bool readRecord(FILE* file, uint64_t& left);
 
     // OBJ text of the vertices and the faces: Triangles and Quads only, and a Position
     // attribute of index 0 is required.

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const uint32_t kRecordHeaderSize = 24; // five fields and the attribute count
@@ -55,9 +59,63 @@ bool attributeFits(const VertexAttribute& a, int32_t vertexSize)
 
 } // namespace
 
+// Whether every index is below `vertexCount` (at most 2^31 - 1), without a branch per
+// index. For v below 2^31, v - vertexCount has its sign bit set exactly when v is in range;
+// v of 2^31 or more is never in range, and ~v clears the bit for it.
+static bool indicesBelow(const uint32_t* v, size_t n, uint32_t vertexCount)
+{
+    uint32_t all = 0x80000000u;
+    size_t i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i count = _mm_set1_epi32(int(vertexCount));
+    __m128i a = _mm_set1_epi32(-1), b = a;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i + 4));
+        a = _mm_and_si128(a, _mm_andnot_si128(x, _mm_sub_epi32(x, count)));
+        b = _mm_and_si128(b, _mm_andnot_si128(y, _mm_sub_epi32(y, count)));
+    }
+    if (_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(a, b))) != 0xF)
+        return false;
+#endif
+    for (; i < n; ++i)
+        all &= (v[i] - vertexCount) & ~v[i];
+    return (all & 0x80000000u) != 0;
+}
+
+static bool indicesBelow(const uint16_t* v, size_t n, uint32_t vertexCount)
+{
+    uint16_t largest = 0;
+    for (size_t i = 0; i < n; ++i)
+        largest = v[i] > largest ? v[i] : largest;
+    return largest < vertexCount;
+}
+
+// Reads `n` indexes in slices small enough to stay in the cache while they are checked,
+// so the check costs no second pass over memory.
+template <typename T>
+static bool readIndices(FILE* file, T* out, size_t n, uint32_t vertexCount)
+{
+    const size_t kSlice = 65536;
+    for (size_t done = 0; done < n;) {
+        const size_t count = n - done < kSlice ? n - done : kSlice;
+        if (std::fread(out + done, sizeof(T), count, file) != count)
+            return failBecauseOfErrno("cannot read file");
+        if (!indicesBelow(out + done, count, vertexCount))
+            return failBecause("index past the last vertex");
+        done += count;
+    }
+    return true;
+}
+
 bool DrawBatch::readFrom(FILE* file)
 {
     uint64_t left = bytesLeft(file);
+    return readRecord(file, left);
+}
+
+bool DrawBatch::readRecord(FILE* file, uint64_t& left)
+{
     uint8_t head[kRecordHeaderSize];
     if (left < kRecordHeaderSize || !readBytes(file, head, sizeof head))
         return failBecause("truncated batch record");
@@ -75,6 +133,7 @@ bool DrawBatch::readFrom(FILE* file)
     const uint64_t indexBytes = iCount > 0 ? uint64_t(iCount) * uint64_t(iSize) : 0;
     if (attributeBytes + vertexBytes + indexBytes > left)
         return failBecause("batch data runs past the end of the file");
+    left -= attributeBytes + vertexBytes + indexBytes;
 
     GrowArray<VertexAttribute> list;
     std::vector<uint8_t> records(static_cast<size_t>(attributeBytes));
@@ -94,15 +153,12 @@ bool DrawBatch::readFrom(FILE* file)
     bool ok = (vertexBytes == 0 || newVertices) && (iCount == 0 || newIndices);
     if (!ok)
         failBecause("out of memory");
-    else if (!(ok = readBytes(file, newVertices, size_t(vertexBytes)) && readBytes(file, newIndices, size_t(indexBytes))))
+    else if (!(ok = readBytes(file, newVertices, size_t(vertexBytes))))
         failBecauseOfErrno("cannot read file");
     // Indexes are stored little-endian, as held in memory on every target we build for.
-    for (int32_t i = 0; ok && i < iCount; ++i) {
-        const uint32_t v = iSize == 2 ? static_cast<const uint16_t*>(newIndices)[i]
-                                      : static_cast<const uint32_t*>(newIndices)[i];
-        if (!(ok = v < uint32_t(vCount)))
-            failBecause("index past the last vertex");
-    }
+    if (ok && iCount > 0)
+        ok = iSize == 2 ? readIndices(file, static_cast<uint16_t*>(newIndices), size_t(iCount), uint32_t(vCount))
+                        : readIndices(file, static_cast<uint32_t*>(newIndices), size_t(iCount), uint32_t(vCount));
     if (!ok) {
         std::free(newVertices);
         std::free(newIndices);
@@ -161,14 +217,16 @@ bool Mesh::load(const char* path)
         failBecause("file shorter than a model header");
     const uint32_t count = ok ? le32(head + 4) : 0;
     // Every record takes at least its header, so a count the file cannot hold is a lie
-    // found before anything is made.
-    if (ok && !(ok = uint64_t(count) * kRecordHeaderSize <= bytesLeft(file)))
+    // found before anything is made. The size is taken once: each seek to find it again
+    // would throw away the file's buffer.
+    uint64_t left = ok ? bytesLeft(file) : 0;
+    if (ok && !(ok = uint64_t(count) * kRecordHeaderSize <= left))
         failBecause("batch count larger than the file holds");
     std::vector<DrawBatch*> read;
     for (uint32_t i = 0; ok && i < count; ++i) {
         DrawBatch* batch = createBatch();
         read.push_back(batch);
-        ok = batch->readFrom(file);
+        ok = batch->readRecord(file, left);
     }
     std::fclose(file);
     if (!ok) {

@@ -263,6 +263,47 @@ TEST(ModelFileRejects, LyingFields)
     }
 }
 
+// 32-bit indexes are checked several at a time with a scalar tail: a bad one is found
+// wherever it sits, and the largest good one (vertexCount - 1) passes.
+TEST(ModelFileRejects, WideIndexPastTheLastVertexAnywhere)
+{
+    const int vertices = 40, indexes = 37; // 4 x 8 checked together, then a tail of 5
+    std::vector<float> floats(size_t(vertices) * 3, 1.0f);
+    std::vector<uint32_t> list;
+    for (int i = 0; i < indexes; ++i)
+        list.push_back(uint32_t(i % vertices));
+    list[20] = vertices - 1;
+    auto batch = [&](const std::vector<uint32_t>& l) {
+        DrawBatch* b = new DrawBatch;
+        setFloatVertices(*b, floats, 3);
+        b->attributes.append({Position, Float, 3, 0, 0});
+        setIndices32(*b, l);
+        return b;
+    };
+    const std::string path = scratchPath(".kmdl");
+    {
+        Mesh good;
+        good.addBatch(batch(list));
+        ASSERT_TRUE(good.save(path.c_str()));
+        Mesh back;
+        ASSERT_TRUE(back.load(path.c_str())) << failureReason();
+        expectSameBatch(*back.getBatch(0), *good.getBatch(0));
+    }
+    for (int at : {0, 7, 15, 31, 32, 36})
+        for (uint32_t value : {uint32_t(vertices), 0x7FFFFFFFu, 0x80000000u, 0x80000000u + vertices - 1, 0xFFFFFFFFu}) {
+            std::vector<uint32_t> bad = list;
+            bad[size_t(at)] = value;
+            Mesh mesh;
+            mesh.addBatch(batch(bad));
+            ASSERT_TRUE(mesh.save(path.c_str()));
+            Bytes file;
+            ASSERT_TRUE(readFile(path, file));
+            expectRejected(file, "index " + std::to_string(value) + " at " + std::to_string(at));
+            EXPECT_STREQ(failureReason(), "index past the last vertex");
+        }
+    std::remove(path.c_str());
+}
+
 TEST(ModelFileRejects, SecondBatchBrokenLeavesNoFirstBatch)
 {
     Bytes file = validFile();

@@ -28,15 +28,23 @@ struct Ratio {
     double goal;
 };
 
+// Shows and keeps only the medians (or the single runs without repetitions).
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
+    MedianReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        std::vector<Run> shown;
         for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type == Run::RT_Iteration ? run.repetitions <= 1
-                                                                           : run.aggregate_name == "median"))
-                medians_[run.run_name.str()] = run.GetAdjustedRealTime() / timeUnitScale(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
+            if (run.error_occurred
+                || (run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "median")) {
+                shown.push_back(run);
+                if (!run.error_occurred)
+                    medians_[run.run_name.str()] = run.GetAdjustedRealTime() / timeUnitScale(run.time_unit);
+            }
+        if (!shown.empty())
+            ConsoleReporter::ReportRuns(shown);
     }
 
     // Seconds per iteration, or a negative value when the benchmark did not run.
@@ -105,13 +113,11 @@ inline int run(int argc, char** argv, const std::vector<Ratio>& ratios)
     // Defaults first, so that flags given on the command line override them.
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=11", interleave = "--benchmark_enable_random_interleaving=true",
-                aggregates = "--benchmark_report_aggregates_only=true", color = "--benchmark_color=false";
+                aggregates = "--benchmark_report_aggregates_only=true";
     if (!hasFlag(argc, argv, "--benchmark_repetitions"))
         args.insert(args.begin() + 1, &repetitions[0]);
     if (!hasFlag(argc, argv, "--benchmark_enable_random_interleaving"))
         args.insert(args.begin() + 1, &interleave[0]);
-    if (!hasFlag(argc, argv, "--benchmark_color"))
-        args.insert(args.begin() + 1, &color[0]);
     if (!hasFlag(argc, argv, "--benchmark_report_aggregates_only"))
         args.insert(args.begin() + 1, &aggregates[0]);
     int count = int(args.size());
