@@ -122,22 +122,20 @@ bool GLGraphicsDevice::uploadTexture(TextureRecord& record)
     return uploaded;
 }
 
-bool GLGraphicsDevice::sendTexture(TextureRecord& record)
+namespace {
+
+// Wrapping and filtering of the bound texture. False when the type cannot be uploaded:
+// without the extension there is no 3D upload entry point to call.
+bool setSamplingParameters(const TextureRecord& record, GLenum target)
 {
-    const GLenum target = textureTarget(record.type);
-    if (target == 0)
-        return false;
     const auto wrap = [](bool clamp) { return clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT; };
-    int faces = 1;
     if (record.type == Texture2D) {
         glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap(record.clampS));
         glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap(record.clampT));
     } else if (record.type == TextureCube) {
         glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        faces = 6;
     } else {
-        // Without the extension there is no 3D upload entry point to call.
         if (!GL_EXT_texture3D || !glTexImage3DEXT || !record.volume())
             return false;
         glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap(record.clampS));
@@ -151,48 +149,71 @@ bool GLGraphicsDevice::sendTexture(TextureRecord& record)
                                                 : 0;
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magFilter);
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : magFilter);
+    return true;
+}
 
+void uploadVolume(const VolumeImage& volume, GLenum target)
+{
+    const int bytes = volume.getBytesPerPixel();
+    const GLint internal = bytes == 3 ? GL_RGB8 : bytes == 4 ? GL_RGBA8 : GL_INTENSITY;
+    for (int k = 0; k < volume.getMipLevelCount() && volume.levelPixels(k); ++k)
+        glTexImage3DEXT(target, k, internal, volume.levelWidth(k), volume.levelHeight(k),
+                        volume.levelDepth(k), 0, transferFormat(bytes), GL_UNSIGNED_BYTE,
+                        volume.levelPixels(k));
+}
+
+// Converts an image in place to a format this context can take, tinting its levels when
+// asked.
+void prepareForUpload(ImageData& image, bool colorMipMaps)
+{
+    // 16-bit pixels have no OpenGL upload format of ours: widen them to Rgb8.
+    if (image.getFormat() == PixelFormat::Rgb565)
+        image.expandRgb565();
+    if (isCompressedFormat(image.getFormat()) && !(GL_ARB_texture_compression && GL_EXT_texture_compression_s3tc))
+        image.decompressBlocks();
+    if (colorMipMaps)
+        image.tintMipLevels();
+}
+
+// Every level of one 2D image or cube face; `bits` 16 asks for a 16-bit internal format.
+void uploadLevels(const ImageData& image, GLenum levelTarget, int bits)
+{
+    const PixelFormat format = image.getFormat();
+    if (isUnpackedFormat(format)) {
+        const GLint internal = bits == 16 ? GL_RGB5 : GLint(internalTextureFormat(int(format)));
+        const GLenum type = isFloatFormat(format) ? GL_FLOAT : GL_UNSIGNED_BYTE;
+        const GLenum transfer = transferFormat(formatChannelCount(format));
+        for (int k = 0; k < image.getMipLevelCount() && image.levelPixels(k); ++k)
+            glTexImage2D(levelTarget, k, internal, image.levelWidth(k), image.levelHeight(k), 0, transfer, type,
+                         image.levelPixels(k));
+    } else if (isCompressedFormat(format)) {
+        const GLenum internal = internalTextureFormat(int(format));
+        for (int k = 0; k < image.getMipLevelCount() && image.levelPixels(k); ++k)
+            glCompressedTexImage2DARB(levelTarget, k, internal, image.levelWidth(k), image.levelHeight(k), 0,
+                                      GLsizei(image.levelsByteSize(k, 1, format)), image.levelPixels(k));
+    }
+}
+
+} // namespace
+
+bool GLGraphicsDevice::sendTexture(TextureRecord& record)
+{
+    const GLenum target = textureTarget(record.type);
+    if (target == 0 || !setSamplingParameters(record, target))
+        return false;
     if (record.type == Texture3D) {
-        const VolumeImage& volume = *record.volume();
-        const int bytes = volume.getBytesPerPixel();
-        const GLint internal = bytes == 3 ? GL_RGB8 : bytes == 4 ? GL_RGBA8 : GL_INTENSITY;
-        for (int k = 0; k < volume.getMipLevelCount() && volume.levelPixels(k); ++k)
-            glTexImage3DEXT(target, k, internal, volume.levelWidth(k), volume.levelHeight(k),
-                            volume.levelDepth(k), 0, transferFormat(bytes), GL_UNSIGNED_BYTE,
-                            volume.levelPixels(k));
+        uploadVolume(*record.volume(), target);
         return true;
     }
-
+    const int faces = record.type == TextureCube ? 6 : 1;
     for (int i = 0; i < faces; ++i) {
         ImageData* image = record.image(i);
         if (!image)
             continue;
-        // 16-bit pixels have no OpenGL upload format of ours: widen them to Rgb8.
-        if (image->getFormat() == PixelFormat::Rgb565)
-            image->expandRgb565();
-        if (isCompressedFormat(image->getFormat()) &&
-            !(GL_ARB_texture_compression && GL_EXT_texture_compression_s3tc))
-            image->decompressBlocks();
-        if (colorMipMaps)
-            image->tintMipLevels();
-        const PixelFormat format = image->getFormat();
+        prepareForUpload(*image, colorMipMaps);
         const GLenum levelTarget =
             record.type == TextureCube ? GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB + i) : target;
-        if (isUnpackedFormat(format)) {
-            const GLint internal = record.bits == 16 ? GL_RGB5 : GLint(internalTextureFormat(int(format)));
-            const GLenum type = isFloatFormat(format) ? GL_FLOAT : GL_UNSIGNED_BYTE;
-            const GLenum transfer = transferFormat(formatChannelCount(format));
-            for (int k = 0; k < image->getMipLevelCount() && image->levelPixels(k); ++k)
-                glTexImage2D(levelTarget, k, internal, image->levelWidth(k), image->levelHeight(k), 0,
-                             transfer, type, image->levelPixels(k));
-        } else if (isCompressedFormat(format)) {
-            const GLenum internal = internalTextureFormat(int(format));
-            for (int k = 0; k < image->getMipLevelCount() && image->levelPixels(k); ++k)
-                glCompressedTexImage2DARB(levelTarget, k, internal, image->levelWidth(k),
-                                          image->levelHeight(k), 0,
-                                          GLsizei(image->levelsByteSize(k, 1, format)),
-                                          image->levelPixels(k));
-        }
+        uploadLevels(*image, levelTarget, record.bits);
     }
     return true;
 }
