@@ -2,6 +2,10 @@
 #include "app/FrameworkApp.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "text/WholeFile.h"
 
 namespace {
 // The last record written to a demo file, kept across recordings.
@@ -43,26 +47,17 @@ bool FrameworkApp::loadDemo(const char* fileName)
     std::free(demoFrames);
     demoFrames = nullptr;
     demoFrameCount = 0;
-    FILE* f = std::fopen(fileName, "rb");
-    if (!f)
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(fileName, bytes))
         return false;
-    long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0)
-        size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    unsigned count = size > 0 ? static_cast<unsigned>(size / sizeof(DemoRecord)) : 0;
+    const unsigned count = static_cast<unsigned>(bytes.size() / sizeof(DemoRecord));
     // A file without a whole record has nothing to play.
-    if (count == 0) {
-        std::fclose(f);
+    if (count == 0)
         return false;
-    }
     auto* frames = static_cast<DemoRecord*>(std::malloc(count * sizeof(DemoRecord)));
-    size_t got = frames ? std::fread(frames, sizeof(DemoRecord), count, f) : 0;
-    std::fclose(f);
-    if (got != count) {
-        std::free(frames);
+    if (!frames)
         return false;
-    }
+    std::memcpy(frames, bytes.data(), count * sizeof(DemoRecord));
     demoFrames = frames;
     demoFrameCount = count;
     return true;

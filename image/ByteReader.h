@@ -1,9 +1,9 @@
 #pragma once
 
+#include "text/ByteOrder.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <vector>
 
 // A cursor over a file's bytes that never reads outside them: reads past the end give 0
 // and mark the reader as overrun, so a reader can check once after a run of fields.
@@ -52,13 +52,6 @@ public:
         pos_ = pos <= size_ ? pos : size_;
     }
 
-    // Little-endian fields at fixed offsets of a header already known to be present.
-    static uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-    static uint32_t le32(const uint8_t* p)
-    {
-        return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-    }
-
 private:
     const uint8_t* data_;
     size_t size_;
@@ -66,10 +59,5 @@ private:
     bool overrun_ = false;
 };
 
-// Reads a whole file in binary mode. False when it cannot be opened or read.
-bool readWholeFile(const char* path, std::vector<uint8_t>& out);
-// Writes bytes to a new file in binary mode. False when it cannot be created or any byte
-// cannot be written; a file left half written is removed.
-bool writeWholeFile(const char* path, const std::vector<uint8_t>& bytes);
 // The text from the last '.' of a name compared, ignoring case, with ".dds" etc.
 bool hasExtension(const char* name, const char* ext);

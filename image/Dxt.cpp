@@ -26,7 +26,7 @@ inline uint32_t texelWord(unsigned r, unsigned g, unsigned b, uint32_t alpha)
 // the alpha of every other entry: 255 for DXT1, 0 where an alpha part is ORed in later.
 inline void colourTable(const uint8_t* colour, bool hasThreeColourMode, uint32_t opaque, uint32_t* table)
 {
-    const unsigned c0 = ByteReader::le16(colour), c1 = ByteReader::le16(colour + 2);
+    const unsigned c0 = loadLE16(colour), c1 = loadLE16(colour + 2);
     const unsigned r0 = ((c0 >> 11) & 31) << 3, g0 = ((c0 >> 5) & 63) << 2, b0 = (c0 & 31) << 3;
     const unsigned r1 = ((c1 >> 11) & 31) << 3, g1 = ((c1 >> 5) & 63) << 2, b1 = (c1 & 31) << 3;
     table[0] = texelWord(r0, g0, b0, opaque);
@@ -68,14 +68,14 @@ public:
         const uint8_t* colour = F == PixelFormat::Dxt1 ? block : block + 8;
         colourTable(colour, F == PixelFormat::Dxt1, F == PixelFormat::Dxt1 ? 0xFF000000u : 0u, colours);
         // Two bits per texel, texel 0 in the lowest bits.
-        indexes = ByteReader::le32(colour + 4);
+        indexes = loadLE32(colour + 4);
         if (F == PixelFormat::Dxt3) {
             // Four bits of alpha per texel, the upper nibble of the alpha byte.
-            alphaBits = uint64_t(ByteReader::le32(block)) | uint64_t(ByteReader::le32(block + 4)) << 32;
+            alphaBits = uint64_t(loadLE32(block)) | uint64_t(loadLE32(block + 4)) << 32;
         } else if (F == PixelFormat::Dxt5) {
             alphaTable(block[0], block[1], alphas);
             // Three bits of alpha code per texel in a 48-bit word.
-            alphaBits = uint64_t(ByteReader::le16(block + 2)) | uint64_t(ByteReader::le32(block + 4)) << 16;
+            alphaBits = uint64_t(loadLE16(block + 2)) | uint64_t(loadLE32(block + 4)) << 16;
         }
     }
 
@@ -336,7 +336,7 @@ bool ImageData::decompressBlocks()
 // Masks both endpoints of a colour block and keeps the block in the mode it was in.
 void tintColourBlock(uint8_t* colour, unsigned mask)
 {
-    const unsigned c0 = ByteReader::le16(colour), c1 = ByteReader::le16(colour + 2);
+    const unsigned c0 = loadLE16(colour), c1 = loadLE16(colour + 2);
     unsigned m0 = c0 & mask, m1 = c1 & mask;
     const bool wasFour = c0 > c1;
     if ((m0 > m1) != wasFour) {

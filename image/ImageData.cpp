@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "text/ByteOrder.h"
+
 bool isCompressedFormat(int f) { return f > 7; }
 bool isUnpackedFormat(int f) { return f < 7; }
 bool isFloatFormat(int f) { return f >= 4 && f <= 6; }
@@ -240,7 +242,7 @@ void boxFilter565(const uint8_t* src, uint8_t* dst, int w, int h)
     const int dw = std::max(1, w / 2), dh = std::max(1, h / 2);
     auto at = [src, w](int x, int y) {
         const uint8_t* p = src + (size_t(y) * w + x) * 2;
-        return unsigned(p[0] | (p[1] << 8));
+        return loadLE16(p);
     };
     for (int y = 0; y < dh; ++y) {
         const int y0 = 2 * y, y1 = h > 1 ? y0 + 1 : y0;

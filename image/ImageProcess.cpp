@@ -3,6 +3,7 @@
 
 #include "image/ImageData.h"
 #include "math/Vector.h"
+#include "text/ByteOrder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -303,7 +304,7 @@ bool ImageData::expandRgb565()
     if (!block)
         return false;
     for (size_t i = 0; i < count; ++i) {
-        const unsigned w = unsigned(pixels[2 * i] | (pixels[2 * i + 1] << 8));
+        const unsigned w = loadLE16(pixels + 2 * i);
         block[3 * i] = uint8_t((w >> 8) & 0xF8);
         block[3 * i + 1] = uint8_t((w >> 3) & 0xFC);
         block[3 * i + 2] = uint8_t((w << 3) & 0xF8);

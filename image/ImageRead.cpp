@@ -5,49 +5,18 @@
 // known to be able to fill it. On any failure the image is left empty.
 
 #include "image/ByteReader.h"
+#include "image/DdsHeader.h"
 #include "image/ImageData.h"
 #include "text/FailureReason.h"
-#include "text/FileWrite.h"
+#include "text/TextString.h"
+#include "text/WholeFile.h"
 
-#include <cctype>
 #include <cstring>
-
-bool readWholeFile(const char* path, std::vector<uint8_t>& out)
-{
-    out.clear();
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return failBecauseOfErrno("cannot open file");
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        out.insert(out.end(), chunk, chunk + n);
-    const bool ok = !std::ferror(file);
-    if (!ok)
-        failBecauseOfErrno("cannot read file");
-    std::fclose(file);
-    return ok;
-}
-
-bool writeWholeFile(const char* path, const std::vector<uint8_t>& bytes)
-{
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file)
-        return failBecauseOfErrno("cannot create file");
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return closeWrittenFile(file, path, written);
-}
 
 bool hasExtension(const char* name, const char* ext)
 {
     const char* dot = name ? std::strrchr(name, '.') : nullptr;
-    if (!dot)
-        return false;
-    for (; *dot && *ext; ++dot, ++ext) {
-        if (std::tolower(static_cast<unsigned char>(*dot)) != std::tolower(static_cast<unsigned char>(*ext)))
-            return false;
-    }
-    return *dot == 0 && *ext == 0;
+    return dot && equalsIgnoringCase(dot, ext);
 }
 
 namespace {
@@ -179,25 +148,23 @@ bool ImageData::readDds(const uint8_t* data, size_t size, bool rgbOrder, bool wa
     reset();
     clearFailureReason();
     ByteReader in(data, size);
-    const uint8_t* h = in.take(128);
-    if (!h)
-        return failBecause("file shorter than a DDS header");
-    if (ByteReader::le32(h) != 0x20534444)
+    DdsHeader h{};
+    if (!readDdsHeader(in, h))
+        return false;
+    if (h.magic != DdsHeader::kMagic)
         return failBecause("not a DDS file");
-    const uint32_t fileHeight = ByteReader::le32(h + 12), fileWidth = ByteReader::le32(h + 16);
-    const uint32_t mipCount = ByteReader::le32(h + 28);
-    if (!dimensionOk(fileWidth) || !dimensionOk(fileHeight))
+    if (!dimensionOk(h.width) || !dimensionOk(h.height))
         return failBecause("image size out of range");
 
     PixelFormat f;
-    if (std::memcmp(h + 84, "DXT1", 4) == 0)
+    if (std::memcmp(h.fourCC, "DXT1", 4) == 0)
         f = PixelFormat::Dxt1;
-    else if (std::memcmp(h + 84, "DXT3", 4) == 0)
+    else if (std::memcmp(h.fourCC, "DXT3", 4) == 0)
         f = PixelFormat::Dxt3;
-    else if (std::memcmp(h + 84, "DXT5", 4) == 0)
+    else if (std::memcmp(h.fourCC, "DXT5", 4) == 0)
         f = PixelFormat::Dxt5;
     else {
-        switch (ByteReader::le32(h + 88)) {
+        switch (h.rgbBitCount) {
         case 16: f = PixelFormat::Rgb565; break;
         case 24: f = PixelFormat::Rgb8; break;
         case 32: f = PixelFormat::Rgba8; break;
@@ -205,10 +172,10 @@ bool ImageData::readDds(const uint8_t* data, size_t size, bool rgbOrder, bool wa
         }
     }
 
-    width = int(fileWidth);
-    height = int(fileHeight);
+    width = int(h.width);
+    height = int(h.height);
     format = f;
-    const int levels = mipCount > 0 && wantMips ? fullMipChainLength() : 1;
+    const int levels = h.mipCount > 0 && wantMips ? fullMipChainLength() : 1;
     const size_t bytes = levelsByteSize(0, levels, f);
     const uint8_t* src = in.take(bytes);
     const bool unpacked8 = f == PixelFormat::Rgb8 || f == PixelFormat::Rgba8;
@@ -227,6 +194,100 @@ bool ImageData::readDds(const uint8_t* data, size_t size, bool rgbOrder, bool wa
     return true;
 }
 
+namespace {
+
+// The fields of a TGA header that the reader uses.
+struct TgaHeader {
+    size_t idLength;
+    int imageType;
+    size_t mapBytes; // colour map length times entry size, in bytes
+    int width, height, depth;
+};
+
+bool readTgaHeader(ByteReader& in, TgaHeader& t)
+{
+    const uint8_t* h = in.take(18);
+    if (!h)
+        return failBecause("file shorter than a TGA header");
+    t.idLength = h[0];
+    t.imageType = h[2];
+    t.mapBytes = size_t(loadLE16(h + 5)) * h[7] / 8;
+    t.width = loadLE16(h + 12);
+    t.height = loadLE16(h + 14);
+    t.depth = h[16];
+    if (!dimensionOk(t.width) || !dimensionOk(t.height))
+        return failBecause("image size out of range");
+    if (t.depth != 8 && t.depth != 16 && t.depth != 24 && t.depth != 32)
+        return failBecause("unsupported TGA pixel depth");
+    return true;
+}
+
+// Unpacks run-length coded pixels into `decoded`, `total` bytes of `bpp`-byte pixels.
+bool decodeTgaRle(const uint8_t* src, size_t length, size_t total, size_t bpp, std::vector<uint8_t>& decoded)
+{
+    // Every packet byte yields at most 128 pixels: a file too short to possibly fill the
+    // image is refused before anything is allocated.
+    if (length < (total / bpp + 127) / 128)
+        return failBecause("truncated pixel data");
+    decoded.resize(total);
+    ByteReader rle(src, length);
+    size_t out = 0;
+    while (out < total) {
+        if (rle.remaining() == 0)
+            return failBecause("truncated pixel data");
+        const uint8_t packet = rle.u8();
+        const size_t n = std::min<size_t>((packet & 0x7F) + 1, (total - out) / bpp);
+        const uint8_t* p = rle.take(packet & 0x80 ? bpp : n * bpp);
+        if (!p)
+            return failBecause("truncated pixel data");
+        if (packet & 0x80) {
+            for (size_t i = 0; i < n; ++i, out += bpp)
+                std::memcpy(&decoded[out], p, bpp);
+        } else {
+            std::memcpy(&decoded[out], p, n * bpp);
+            out += n * bpp;
+        }
+    }
+    return true;
+}
+
+// One stored row of `w` pixels of `depth` bits to Rgb8 (8 and 24 bits) or Rgba8.
+void convertTgaRow(const uint8_t* s, uint8_t* d, int w, int depth, const uint8_t* palette, bool rgbOrder)
+{
+    // 24-bit rows, the common case, are a copy and at most a swap of red and blue.
+    if (depth == 24) {
+        if (rgbOrder)
+            copySwapRedBlue24(s, d, size_t(w));
+        else
+            std::memcpy(d, s, size_t(w) * 3);
+        return;
+    }
+    const size_t bpp = size_t(depth) / 8;
+    const size_t outBpp = depth == 8 ? 3 : 4;
+    for (int x = 0; x < w; ++x, s += bpp, d += outBpp) {
+        switch (depth) {
+        case 8: {
+            const uint8_t* e = palette + 3 * size_t(s[0]);
+            putRgb(d, e[2], e[1], e[0], rgbOrder);
+            break;
+        }
+        case 16: {
+            const unsigned v = loadLE16(s);
+            putRgb(d, uint8_t(((v >> 10) & 31) << 3), uint8_t(((v >> 5) & 31) << 3), uint8_t((v & 31) << 3),
+                   rgbOrder);
+            d[3] = v & 0x8000 ? 255 : 0;
+            break;
+        }
+        default:
+            putRgb(d, s[2], s[1], s[0], rgbOrder);
+            d[3] = s[3];
+            break;
+        }
+    }
+}
+
+} // namespace
+
 // TGA: 8-bit colour-mapped, 16-, 24- and 32-bit true colour, raw or run-length coded.
 // Rows are always taken as stored bottom-up.
 bool ImageData::readTga(const uint8_t* data, size_t size, bool rgbOrder, bool wantMips)
@@ -234,67 +295,37 @@ bool ImageData::readTga(const uint8_t* data, size_t size, bool rgbOrder, bool wa
     reset();
     clearFailureReason();
     ByteReader in(data, size);
-    const uint8_t* h = in.take(18);
-    if (!h)
-        return failBecause("file shorter than a TGA header");
-    const size_t idLength = h[0];
-    const int imageType = h[2];
-    const size_t mapLength = ByteReader::le16(h + 5), mapEntryBits = h[7];
-    const int w = ByteReader::le16(h + 12), ht = ByteReader::le16(h + 14);
-    const int depth = h[16];
-    if (!dimensionOk(w) || !dimensionOk(ht))
-        return failBecause("image size out of range");
-    if (depth != 8 && depth != 16 && depth != 24 && depth != 32)
-        return failBecause("unsupported TGA pixel depth");
+    TgaHeader t{};
+    if (!readTgaHeader(in, t))
+        return false;
 
     // The colour map is read as 256 B, G, R entries right after the header whenever the
     // header announces an ID field or a map; pixel data follows those 768 bytes.
-    const size_t skipped = idLength + mapLength * mapEntryBits / 8;
+    const size_t skipped = t.idLength + t.mapBytes;
     const uint8_t* palette = nullptr;
     if (skipped > 0 && !(palette = in.take(768)))
         return failBecause("truncated colour map");
     // An 8-bit file must bring its colour map.
-    if (depth == 8 && mapLength * mapEntryBits / 8 == 0)
+    if (t.depth == 8 && t.mapBytes == 0)
         return failBecause("8-bit TGA without a colour map");
     size_t dataLength = size >= 18 + skipped ? size - 18 - skipped : 0;
     if (dataLength > in.remaining())
         dataLength = in.remaining();
     const uint8_t* src = in.data() + in.position();
 
-    const size_t bpp = size_t(depth) / 8;
-    const size_t pixelCount = size_t(w) * ht;
-    const size_t total = pixelCount * bpp;
+    const int w = t.width, ht = t.height;
+    const size_t bpp = size_t(t.depth) / 8;
+    const size_t total = size_t(w) * ht * bpp;
     std::vector<uint8_t> decoded;
-    if (imageType & 8) {
-        // Every packet byte yields at most 128 pixels: a file too short to possibly fill
-        // the image is refused before anything is allocated.
-        if (dataLength < (pixelCount + 127) / 128)
-            return failBecause("truncated pixel data");
-        decoded.resize(total);
-        ByteReader rle(src, dataLength);
-        size_t out = 0;
-        while (out < total) {
-            if (rle.remaining() == 0)
-                return failBecause("truncated pixel data");
-            const uint8_t packet = rle.u8();
-            const size_t n = std::min<size_t>((packet & 0x7F) + 1, (total - out) / bpp);
-            const uint8_t* p = rle.take(packet & 0x80 ? bpp : n * bpp);
-            if (!p)
-                return failBecause("truncated pixel data");
-            if (packet & 0x80) {
-                for (size_t i = 0; i < n; ++i, out += bpp)
-                    std::memcpy(&decoded[out], p, bpp);
-            } else {
-                std::memcpy(&decoded[out], p, n * bpp);
-                out += n * bpp;
-            }
-        }
+    if (t.imageType & 8) {
+        if (!decodeTgaRle(src, dataLength, total, bpp, decoded))
+            return false;
         src = decoded.data();
     } else if (dataLength < total) {
         return failBecause("truncated pixel data");
     }
 
-    const PixelFormat f = depth == 8 || depth == 24 ? PixelFormat::Rgb8 : PixelFormat::Rgba8;
+    const PixelFormat f = t.depth == 8 || t.depth == 24 ? PixelFormat::Rgb8 : PixelFormat::Rgba8;
     width = w;
     height = ht;
     format = f;
@@ -304,39 +335,9 @@ bool ImageData::readTga(const uint8_t* data, size_t size, bool rgbOrder, bool wa
     }
     const int outBpp = formatBytesPerPixel(f);
     // `src` holds all w x ht pixels (checked above): whole rows are read without more checks.
-    for (int y = 0; y < ht; ++y) {
-        const uint8_t* s = src + size_t(ht - 1 - y) * w * bpp;
-        uint8_t* d = pixels + size_t(y) * w * outBpp;
-        // 24-bit rows, the common case, are a copy and at most a swap of red and blue.
-        if (depth == 24) {
-            if (rgbOrder)
-                copySwapRedBlue24(s, d, size_t(w));
-            else
-                std::memcpy(d, s, size_t(w) * 3);
-            continue;
-        }
-        for (int x = 0; x < w; ++x, s += bpp, d += outBpp) {
-            switch (depth) {
-            case 8: {
-                const uint8_t* e = palette + 3 * size_t(s[0]);
-                putRgb(d, e[2], e[1], e[0], rgbOrder);
-                break;
-            }
-            case 16: {
-                const unsigned v = unsigned(s[0] | (s[1] << 8));
-                putRgb(d, uint8_t(((v >> 10) & 31) << 3), uint8_t(((v >> 5) & 31) << 3), uint8_t((v & 31) << 3),
-                       rgbOrder);
-                d[3] = v & 0x8000 ? 255 : 0;
-                break;
-            }
-            default:
-                putRgb(d, s[2], s[1], s[0], rgbOrder);
-                if (depth == 32)
-                    d[3] = s[3];
-                break;
-            }
-        }
-    }
+    for (int y = 0; y < ht; ++y)
+        convertTgaRow(src + size_t(ht - 1 - y) * w * bpp, pixels + size_t(y) * w * outBpp, w, t.depth, palette,
+                      rgbOrder);
     mipLevels = 0; // load() sets it
     return true;
 }
@@ -351,14 +352,14 @@ bool ImageData::readBmp(const uint8_t* data, size_t size, bool rgbOrder, bool wa
     const uint8_t* h = in.take(54);
     if (!h)
         return failBecause("file shorter than a BMP header");
-    if (ByteReader::le16(h) != 19778)
+    if (loadLE16(h) != 19778)
         return failBecause("not a BMP file");
-    const int64_t w = int32_t(ByteReader::le32(h + 18));
-    const int64_t fileHeight = int32_t(ByteReader::le32(h + 22));
-    const int bits = ByteReader::le16(h + 28);
+    const int64_t w = int32_t(loadLE32(h + 18));
+    const int64_t fileHeight = int32_t(loadLE32(h + 22));
+    const int bits = loadLE16(h + 28);
     if (bits != 8 && bits != 24 && bits != 32)
         return failBecause("unsupported BMP bit count");
-    if (bits == 8 && ByteReader::le32(h + 30) != 0)
+    if (bits == 8 && loadLE32(h + 30) != 0)
         return failBecause("compressed BMP");
     const bool topDown = fileHeight < 0;
     const int64_t ht = topDown ? -fileHeight : fileHeight;
@@ -367,7 +368,7 @@ bool ImageData::readBmp(const uint8_t* data, size_t size, bool rgbOrder, bool wa
     // Data is read straight after the header and palette; a file that puts it elsewhere
     // (a larger information header, bit masks, a short palette) is not one we read.
     const size_t paletteBytes = bits == 8 ? 1024 : 0;
-    if (ByteReader::le32(h + 10) != 54 + paletteBytes)
+    if (loadLE32(h + 10) != 54 + paletteBytes)
         return failBecause("BMP pixel data not right after the header");
     const uint8_t* palette = in.take(paletteBytes);
     const size_t fileRow = size_t(w) * (bits / 8);
@@ -454,7 +455,7 @@ bool ImageData::readPcx(const uint8_t* data, size_t size, bool rgbOrder, bool wa
     const uint8_t* h = in.take(128);
     if (!h)
         return failBecause("file shorter than a PCX header");
-    const int w = ByteReader::le16(h + 8) + 1, ht = ByteReader::le16(h + 10) + 1;
+    const int w = loadLE16(h + 8) + 1, ht = loadLE16(h + 10) + 1;
     const int depth = h[3] * h[65];
     if (!dimensionOk(w) || !dimensionOk(ht))
         return failBecause("image size out of range");

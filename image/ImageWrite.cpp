@@ -4,22 +4,11 @@
 #include "image/ByteReader.h"
 #include "image/ImageData.h"
 #include "text/FailureReason.h"
+#include "text/WholeFile.h"
 
 #include <algorithm>
 
 namespace {
-
-void put16(std::vector<uint8_t>& out, unsigned v)
-{
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 
 bool isWritable8(PixelFormat f)
 {
@@ -117,23 +106,23 @@ bool ImageData::encodeDds(bool rgbOrder, std::vector<uint8_t>& out) const
     const int levels = std::max(1, mipLevels);
     out.clear();
     out.insert(out.end(), {'D', 'D', 'S', ' '});
-    put32(out, 124);
-    put32(out, 0x000A1007);
-    put32(out, uint32_t(height));
-    put32(out, uint32_t(width));
-    put32(out, uint32_t(levelsByteSize(0, 1)));
-    put32(out, 0);
-    put32(out, levels == 1 ? 0 : uint32_t(levels));
+    appendLE32(out, 124);
+    appendLE32(out, 0x000A1007);
+    appendLE32(out, uint32_t(height));
+    appendLE32(out, uint32_t(width));
+    appendLE32(out, uint32_t(levelsByteSize(0, 1)));
+    appendLE32(out, 0);
+    appendLE32(out, levels == 1 ? 0 : uint32_t(levels));
     out.resize(76, 0);
-    put32(out, 32);
-    put32(out, 0x40);
-    put32(out, 0);
-    put32(out, uint32_t(formatBytesPerPixel(format) * 8));
-    put32(out, is565 ? 0xF800 : 0x00FF0000);
-    put32(out, is565 ? 0x07E0 : 0x0000FF00);
-    put32(out, is565 ? 0x001F : 0x000000FF);
-    put32(out, is565 ? 0 : 0xFF000000);
-    put32(out, 0x00401008);
+    appendLE32(out, 32);
+    appendLE32(out, 0x40);
+    appendLE32(out, 0);
+    appendLE32(out, uint32_t(formatBytesPerPixel(format) * 8));
+    appendLE32(out, is565 ? 0xF800 : 0x00FF0000);
+    appendLE32(out, is565 ? 0x07E0 : 0x0000FF00);
+    appendLE32(out, is565 ? 0x001F : 0x000000FF);
+    appendLE32(out, is565 ? 0 : 0xFF000000);
+    appendLE32(out, 0x00401008);
     out.resize(128, 0);
 
     const size_t bytes = levelsByteSize(0, levels);
@@ -159,13 +148,13 @@ bool ImageData::encodeTga(bool rgbOrder, std::vector<uint8_t>& out) const
     out.push_back(0);
     out.push_back(gray ? 1 : 0);
     out.push_back(gray ? 1 : 2);
-    put16(out, 0);
-    put16(out, gray ? 256 : 0);
+    appendLE16(out, 0);
+    appendLE16(out, gray ? 256 : 0);
     out.push_back(gray ? 24 : 0);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, unsigned(width));
-    put16(out, unsigned(height));
+    appendLE16(out, 0);
+    appendLE16(out, 0);
+    appendLE16(out, unsigned(width));
+    appendLE16(out, unsigned(height));
     out.push_back(uint8_t(bpp * 8));
     out.push_back(0);
     if (gray) {
@@ -195,21 +184,21 @@ bool ImageData::encodeBmp(bool rgbOrder, std::vector<uint8_t>& out) const
     out.clear();
     out.push_back('B');
     out.push_back('M');
-    put32(out, 54 + paletteBytes + imageBytes);
-    put16(out, 0);
-    put16(out, 0);
-    put32(out, 54 + paletteBytes);
-    put32(out, 40);
-    put32(out, uint32_t(width));
-    put32(out, uint32_t(height));
-    put16(out, 1);
-    put16(out, unsigned(bpp * 8));
-    put32(out, 0);
-    put32(out, imageBytes);
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, 0);
-    put32(out, 0);
+    appendLE32(out, 54 + paletteBytes + imageBytes);
+    appendLE16(out, 0);
+    appendLE16(out, 0);
+    appendLE32(out, 54 + paletteBytes);
+    appendLE32(out, 40);
+    appendLE32(out, uint32_t(width));
+    appendLE32(out, uint32_t(height));
+    appendLE16(out, 1);
+    appendLE16(out, unsigned(bpp * 8));
+    appendLE32(out, 0);
+    appendLE32(out, imageBytes);
+    appendLE32(out, 2835);
+    appendLE32(out, 2835);
+    appendLE32(out, 0);
+    appendLE32(out, 0);
     if (gray) {
         for (int k = 0; k < 256; ++k)
             out.insert(out.end(), 4, uint8_t(k));
@@ -238,18 +227,18 @@ bool ImageData::encodePcx(bool rgbOrder, std::vector<uint8_t>& out) const
     const int bpp = formatBytesPerPixel(format);
     out.clear();
     out.insert(out.end(), {0x0A, 5, 1, 8});
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, unsigned(width - 1));
-    put16(out, unsigned(height - 1));
-    put16(out, 72);
-    put16(out, 72);
+    appendLE16(out, 0);
+    appendLE16(out, 0);
+    appendLE16(out, unsigned(width - 1));
+    appendLE16(out, unsigned(height - 1));
+    appendLE16(out, 72);
+    appendLE16(out, 72);
     for (int i = 0; i < 16; ++i)
         out.insert(out.end(), 3, uint8_t(15 - i));
     out.push_back(0);
     out.push_back(gray ? 1 : 3);
-    put16(out, unsigned(width));
-    put16(out, 1);
+    appendLE16(out, unsigned(width));
+    appendLE16(out, 1);
     out.resize(128, 0);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = pixels + size_t(y) * width * bpp;

@@ -1,8 +1,9 @@
 #include "image/VolumeImage.h"
 
-#include "image/ByteReader.h"
+#include "image/DdsHeader.h"
 #include "image/ImageData.h"
 #include "text/FailureReason.h"
+#include "text/WholeFile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -107,12 +108,11 @@ bool VolumeImage::loadFromMemory(const uint8_t* data, size_t size)
     reset();
     clearFailureReason();
     ByteReader in(data, size);
-    const uint8_t* h = in.take(128);
-    if (!h)
-        return failBecause("file shorter than a DDS header");
-    const uint32_t fileHeight = ByteReader::le32(h + 12), fileWidth = ByteReader::le32(h + 16);
-    const uint32_t fileDepth = ByteReader::le32(h + 24), mipCount = ByteReader::le32(h + 28);
-    const uint32_t bpp = ByteReader::le32(h + 88) / 8;
+    DdsHeader h{};
+    if (!readDdsHeader(in, h))
+        return false;
+    const uint32_t fileHeight = h.height, fileWidth = h.width, fileDepth = h.depth, mipCount = h.mipCount;
+    const uint32_t bpp = h.rgbBitCount / 8;
     auto ok = [](uint32_t n) { return n >= 1 && n <= uint32_t(maxImageDimension); };
     if (!ok(fileWidth) || !ok(fileHeight) || !ok(fileDepth))
         return failBecause("volume size out of range");

@@ -1,6 +1,7 @@
 // The binary model file: a version word and a batch count, then one record per batch
 // (five fields, the attribute list, the vertex bytes, the index bytes), all little-endian.
 #include "model/Mesh.h"
+#include "text/ByteOrder.h"
 #include "text/FailureReason.h"
 #include "text/FileWrite.h"
 
@@ -16,19 +17,6 @@ namespace {
 
 const uint32_t kRecordHeaderSize = 24; // five fields and the attribute count
 const uint32_t kAttributeRecordSize = 20;
-
-uint32_t le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-void putLe32(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
 
 // Bytes between the file's position and its end; 0 when that cannot be told.
 uint64_t bytesLeft(FILE* file)
@@ -120,10 +108,10 @@ bool DrawBatch::readRecord(FILE* file, uint64_t& left)
     if (left < kRecordHeaderSize || !readBytes(file, head, sizeof head))
         return failBecause("truncated batch record");
     left -= kRecordHeaderSize;
-    const int32_t vCount = int32_t(le32(head)), iCount = int32_t(le32(head + 4));
-    const int32_t vSize = int32_t(le32(head + 8)), iSize = int32_t(le32(head + 12));
-    const int32_t primitive = int32_t(le32(head + 16));
-    const uint32_t aCount = le32(head + 20);
+    const int32_t vCount = int32_t(loadLE32(head)), iCount = int32_t(loadLE32(head + 4));
+    const int32_t vSize = int32_t(loadLE32(head + 8)), iSize = int32_t(loadLE32(head + 12));
+    const int32_t primitive = int32_t(loadLE32(head + 16));
+    const uint32_t aCount = loadLE32(head + 20);
     if (vCount < 0 || iCount < 0 || vSize < 0 || (vCount > 0 && vSize == 0))
         return failBecause("negative count or size, or vertices of size 0");
     if (iCount > 0 && iSize != 2 && iSize != 4)
@@ -141,8 +129,8 @@ bool DrawBatch::readRecord(FILE* file, uint64_t& left)
         return failBecauseOfErrno("cannot read file");
     for (uint32_t i = 0; i < aCount; ++i) {
         const uint8_t* r = records.data() + size_t(i) * kAttributeRecordSize;
-        const VertexAttribute a{int32_t(le32(r)), int32_t(le32(r + 4)), int32_t(le32(r + 8)), int32_t(le32(r + 12)),
-                                int32_t(le32(r + 16))};
+        const VertexAttribute a{int32_t(loadLE32(r)), int32_t(loadLE32(r + 4)), int32_t(loadLE32(r + 8)),
+                                int32_t(loadLE32(r + 12)), int32_t(loadLE32(r + 16))};
         if (!attributeFits(a, vSize))
             return failBecause("vertex attribute outside the vertex");
         list.append(a);
@@ -180,20 +168,20 @@ bool DrawBatch::readRecord(FILE* file, uint64_t& left)
 bool DrawBatch::writeTo(FILE* file) const
 {
     uint8_t head[kRecordHeaderSize];
-    putLe32(head, uint32_t(vertexCount));
-    putLe32(head + 4, uint32_t(indexCount));
-    putLe32(head + 8, uint32_t(vertexSize));
-    putLe32(head + 12, uint32_t(indexSize));
-    putLe32(head + 16, uint32_t(primitiveType));
-    putLe32(head + 20, attributes.count());
+    storeLE32(head, uint32_t(vertexCount));
+    storeLE32(head + 4, uint32_t(indexCount));
+    storeLE32(head + 8, uint32_t(vertexSize));
+    storeLE32(head + 12, uint32_t(indexSize));
+    storeLE32(head + 16, uint32_t(primitiveType));
+    storeLE32(head + 20, attributes.count());
     bool ok = std::fwrite(head, 1, sizeof head, file) == sizeof head;
     for (const VertexAttribute& a : attributes) {
         uint8_t r[kAttributeRecordSize];
-        putLe32(r, uint32_t(a.type));
-        putLe32(r + 4, uint32_t(a.componentFormat));
-        putLe32(r + 8, uint32_t(a.componentCount));
-        putLe32(r + 12, uint32_t(a.offset));
-        putLe32(r + 16, uint32_t(a.index));
+        storeLE32(r, uint32_t(a.type));
+        storeLE32(r + 4, uint32_t(a.componentFormat));
+        storeLE32(r + 8, uint32_t(a.componentCount));
+        storeLE32(r + 12, uint32_t(a.offset));
+        storeLE32(r + 16, uint32_t(a.index));
         ok = ok && std::fwrite(r, 1, sizeof r, file) == sizeof r;
     }
     const size_t vertexBytes = vertexCount > 0 && vertexSize > 0 ? size_t(vertexCount) * size_t(vertexSize) : 0;
@@ -215,7 +203,7 @@ bool Mesh::load(const char* path)
     bool ok = std::fread(head, 1, sizeof head, file) == sizeof head;
     if (!ok)
         failBecause("file shorter than a model header");
-    const uint32_t count = ok ? le32(head + 4) : 0;
+    const uint32_t count = ok ? loadLE32(head + 4) : 0;
     // Every record takes at least its header, so a count the file cannot hold is a lie
     // found before anything is made. The size is taken once: each seek to find it again
     // would throw away the file's buffer.
@@ -246,8 +234,8 @@ bool Mesh::save(const char* path) const
     if (!file)
         return failBecauseOfErrno("cannot create file");
     uint8_t head[8];
-    putLe32(head, 1);
-    putLe32(head + 4, batches.count());
+    storeLE32(head, 1);
+    storeLE32(head + 4, batches.count());
     bool ok = std::fwrite(head, 1, sizeof head, file) == sizeof head;
     for (const DrawBatch* batch : batches)
         ok = ok && batch->writeTo(file);

@@ -2,6 +2,7 @@
 
 #include <mbstring.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -112,16 +113,11 @@ void listSettings(TextString& reply)
     }
     key.close();
 
-    // Neighbours swap only when the first is greater, so equal names keep their order.
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (size_t i = 1; i < entries.size(); ++i)
-            if (_mbsicmp(reinterpret_cast<const unsigned char*>(entries[i - 1].first.c_str()),
-                         reinterpret_cast<const unsigned char*>(entries[i].first.c_str())) > 0) {
-                std::swap(entries[i - 1], entries[i]);
-                swapped = true;
-            }
-    }
+    // Equal names keep their order.
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return _mbsicmp(reinterpret_cast<const unsigned char*>(a.first.c_str()),
+                        reinterpret_cast<const unsigned char*>(b.first.c_str())) < 0;
+    });
     size_t width = 0;
     for (auto& e : entries)
         width = e.first.size() > width ? e.first.size() : width;
@@ -284,26 +280,26 @@ void MainWindow::runConsoleLine(const char* line, TextString& output, TextString
     char word[TokenReader::kBufferSize] = "";
     reader.next(word);
 
-    if (_stricmp(word, "clear") == 0) {
+    if (equalsIgnoringCase(word, "clear")) {
         output.assign("");
-    } else if (_stricmp(word, "help") == 0) {
+    } else if (equalsIgnoringCase(word, "help")) {
         reply.assign(consoleHelpText());
-    } else if (_stricmp(word, "set") == 0) {
+    } else if (equalsIgnoringCase(word, "set")) {
         char name[TokenReader::kBufferSize];
         char value[TokenReader::kBufferSize];
         if (reader.next(name) && reader.next(nullptr) && reader.restOfText(value))
             setSetting(name, value);
-    } else if (_stricmp(word, "rm") == 0 || _stricmp(word, "del") == 0) {
+    } else if (equalsIgnoringCase(word, "rm") || equalsIgnoringCase(word, "del")) {
         char name[TokenReader::kBufferSize];
         if (reader.next(name))
             deleteSetting(name);
-    } else if (_stricmp(word, "exit") == 0) {
+    } else if (equalsIgnoringCase(word, "exit")) {
         toggleConsole();
-    } else if (_stricmp(word, "quit") == 0) {
+    } else if (equalsIgnoringCase(word, "quit")) {
         PostMessageA(handle(), WM_CLOSE, 0, 0);
-    } else if (_stricmp(word, "cpu") == 0) {
+    } else if (equalsIgnoringCase(word, "cpu")) {
         describeProcessor(reply);
-    } else if (_stricmp(word, "list") == 0 || _stricmp(word, "ls") == 0) {
+    } else if (equalsIgnoringCase(word, "list") || equalsIgnoringCase(word, "ls")) {
         listSettings(reply);
     } else if (!app->processCommand(line, reply)) {
         reply.assign(kInvalidCommand);

@@ -1,5 +1,6 @@
 #include "shell/DisplayModeList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -41,19 +42,9 @@ void DisplayModeList::enumerate()
                                  static_cast<int>(dm.dmDisplayFrequency), static_cast<int>(i)});
         deviceModes.append(dm);
     }
-    // A stable bubble sort: equal sizes keep the platform's order of depths and rates.
-    bool swapped = true;
-    while (swapped) {
-        swapped = false;
-        for (unsigned i = 1; i < modes.count(); ++i) {
-            if (pixelCount(modes[i]) < pixelCount(modes[i - 1])) {
-                DisplayMode t = modes[i];
-                modes[i] = modes[i - 1];
-                modes[i - 1] = t;
-                swapped = true;
-            }
-        }
-    }
+    // Equal sizes keep the platform's order of depths and rates.
+    std::stable_sort(modes.begin(), modes.end(),
+                     [](const DisplayMode& a, const DisplayMode& b) { return pixelCount(a) < pixelCount(b); });
 }
 
 void DisplayModeList::filter(int minWidth, int minHeight, int minBits, int maxWidth,

@@ -317,17 +317,16 @@ LD_TEXT_COMPARISON(>=)
 
 #undef LD_TEXT_COMPARISON
 
-bool equalsIgnoringCase(const char* a, const char* b)
+namespace {
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+} // namespace
+
+bool equalsIgnoringCase(const char* s, size_t count, const char* word)
 {
-    for (;; ++a, ++b) {
-        char ca = *a, cb = *b;
-        if (ca >= 'A' && ca <= 'Z')
-            ca = static_cast<char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<char>(cb - 'A' + 'a');
-        if (ca != cb)
+    for (size_t i = 0; i < count; ++i, ++word)
+        if (*word == '\0' || lower(s[i]) != lower(*word))
             return false;
-        if (ca == 0)
-            return true;
-    }
+    return *word == '\0';
 }
+
+bool equalsIgnoringCase(const char* a, const char* b) { return equalsIgnoringCase(a, std::strlen(a), b); }

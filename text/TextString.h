@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 
 // Growable NUL-terminated 8-bit string on the C heap. The buffer always holds the text,
@@ -95,3 +96,5 @@ bool operator>=(const char* a, const TextString& b);
 
 // Two C strings equal but for the case of ASCII letters (command words, keywords).
 bool equalsIgnoringCase(const char* a, const char* b);
+// The first `count` characters of s against the whole of word, likewise.
+bool equalsIgnoringCase(const char* s, size_t count, const char* word);

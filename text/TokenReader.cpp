@@ -1,10 +1,13 @@
 #include "text/TokenReader.h"
 
 #include "text/FailureReason.h"
+#include "text/TextString.h"
+#include "text/WholeFile.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 // Range tests on ASCII bounds: a byte above 127 is either negative or above 'z', so it
@@ -21,15 +24,6 @@ void copyOut(char* out, const char* begin, uint32_t count) {
         count = TokenReader::kBufferSize - 1;
     std::memcpy(out, begin, count);
     out[count] = '\0';
-}
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringCase(const char* s, uint32_t count, const char* keyword) {
-    for (uint32_t i = 0; i < count; ++i, ++keyword)
-        if (*keyword == '\0' || lower(s[i]) != lower(*keyword))
-            return false;
-    return *keyword == '\0';
 }
 
 } // namespace
@@ -56,27 +50,20 @@ void TokenReader::setText(const char* text) {
 
 bool TokenReader::loadFile(const char* path) {
     release();
-    FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return failBecauseOfErrno("cannot open file");
-    bool ok = false;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        long size = std::ftell(file);
-        if (size >= 0 && (unsigned long)size < 0xFFFFFFFFul && std::fseek(file, 0, SEEK_SET) == 0) {
-            char* data = static_cast<char*>(std::malloc(size_t(size) + 1));
-            if (std::fread(data, 1, size_t(size), file) == size_t(size)) {
-                data[size] = '\0';
-                buffer_ = data;
-                length_ = uint32_t(size);
-                ok = true;
-            } else {
-                std::free(data);
-            }
-        }
+    std::vector<uint8_t> bytes;
+    bool ok = readWholeFile(path, bytes);
+    if (ok && bytes.size() >= 0xFFFFFFFFul)
+        ok = failBecause("file too large");
+    char* data = ok ? static_cast<char*>(std::malloc(bytes.size() + 1)) : nullptr;
+    if (ok && !data)
+        ok = failBecause("out of memory");
+    if (ok) {
+        if (!bytes.empty())
+            std::memcpy(data, bytes.data(), bytes.size());
+        data[bytes.size()] = '\0';
+        buffer_ = data;
+        length_ = uint32_t(bytes.size());
     }
-    if (!ok)
-        failBecauseOfErrno("cannot read file");
-    std::fclose(file);
     reset();
     return ok;
 }
