@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both configurations and runs every test:
+# Installs what is missing, checks the layering of the folders, builds both
+# configurations and runs every test:
 #   1. the portable libraries natively under ASan+UBSan,
 #   2. the file readers' libFuzzer targets briefly over their seed corpora (clang),
 #   3. everything cross-built for Windows, under Wine on a private Xvfb (or on the
@@ -12,6 +13,9 @@ cd "$(dirname "$0")"
 tools/deps.sh
 jobs=$(nproc)
 status=0
+
+# Includes run only down the folders' layers.
+tools/check_layers.sh || status=1
 
 tools/configure.sh native
 cmake --build build/native -j "$jobs"
