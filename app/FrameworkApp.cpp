@@ -9,7 +9,7 @@
 
 FrameworkApp::MainWindowFactory FrameworkApp::mainWindowFactory = nullptr;
 
-FrameworkApp::FrameworkApp() = default;
+FrameworkApp::FrameworkApp() { setDefaultBindings(); }
 
 FrameworkApp::~FrameworkApp()
 {
@@ -53,17 +53,7 @@ bool FrameworkApp::InitInstance()
 
     speed = 1024.0f;
     std::memset(keys, 0, sizeof(keys));
-    leftKey = 37;
-    rightKey = 39;
-    upKey = 17;
-    downKey = 16;
-    forwardsKey = 38;
-    backwardsKey = 40;
-    resetKey = 13;
-    screenshotKey = 120;
-    showFpsKey = 32;
-    consoleKey = 9;
-    demoModeKey = 70;
+    setDefaultBindings();
     soundVolume = 100;
     demoRecording = demoPlaying = false;
     demoFrames = nullptr;

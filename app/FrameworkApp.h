@@ -37,9 +37,6 @@ struct DemoRecord {
 };
 static_assert(sizeof(DemoRecord) == 20, "demo records are 20 bytes on disk");
 
-// The value names of the stored key bindings, in binding order.
-extern const char* const kBindingValueNames[10];
-
 class FrameworkApp : public platform::Application {
 public:
     FrameworkApp();
@@ -119,24 +116,25 @@ public:
     DemoRecord* demoFrames = nullptr;
     unsigned demoFrameCount = 0;
     unsigned demoFrameIndex = 0;
-    int leftKey = 37;
-    int rightKey = 39;
-    int upKey = 17;
-    int downKey = 16;
-    int forwardsKey = 38;
-    int backwardsKey = 40;
-    int resetKey = 13;
-    int screenshotKey = 120;
-    int showFpsKey = 32;
-    int consoleKey = 9;
-    int demoModeKey = 70;
+    // The key bindings, set from kKeyBindings.
+    int leftKey;
+    int rightKey;
+    int upKey;
+    int downKey;
+    int forwardsKey;
+    int backwardsKey;
+    int resetKey;
+    int screenshotKey;
+    int showFpsKey;
+    int consoleKey;
+    int demoModeKey;
 
 protected:
     bool continueAfterMessages(bool quitReceived) override;
     // A new main window from the factory in the mode restartMode asks for.
     void createMainWindow();
-    // The ten stored bindings, in the order of kBindingValueNames.
-    int* storedBinding(int i);
+    // Every binding to its default key.
+    void setDefaultBindings();
     void readSettings();
     void saveBindings();
     void playDemoFrame();
@@ -145,3 +143,14 @@ protected:
     // Font texture, replacing colour and alpha, blended by its alpha.
     void selectOverlayState();
 };
+
+// One key binding of the application: its field, the value name it is stored under (null
+// for one that is not stored) and its key until the settings say otherwise. In the order
+// of the controls dialog's lists.
+struct KeyBinding {
+    int FrameworkApp::*field;
+    const char* valueName;
+    int defaultKey;
+};
+constexpr int kKeyBindingCount = 11;
+extern const KeyBinding kKeyBindings[kKeyBindingCount];

@@ -1,19 +1,27 @@
-// The stored key bindings: read at start-up, written back at exit.
+// The key bindings: their defaults, read from the settings at start-up and written back at
+// exit.
 #include "app/FrameworkApp.h"
 
 #include "app/RegistryKey.h"
 
-const char* const kBindingValueNames[10] = {
-    "LeftKey",  "RightKey",      "UpKey",      "DownKey",    "ForwardsKey",
-    "BackwardsKey", "ResetKey", "ScreenshotKey", "ShowFpsKey", "ConsoleKey",
+const KeyBinding kKeyBindings[kKeyBindingCount] = {
+    {&FrameworkApp::leftKey, "LeftKey", VK_LEFT},
+    {&FrameworkApp::rightKey, "RightKey", VK_RIGHT},
+    {&FrameworkApp::forwardsKey, "ForwardsKey", VK_UP},
+    {&FrameworkApp::backwardsKey, "BackwardsKey", VK_DOWN},
+    {&FrameworkApp::upKey, "UpKey", VK_CONTROL},
+    {&FrameworkApp::downKey, "DownKey", VK_SHIFT},
+    {&FrameworkApp::resetKey, "ResetKey", VK_RETURN},
+    {&FrameworkApp::screenshotKey, "ScreenshotKey", VK_F9},
+    {&FrameworkApp::showFpsKey, "ShowFpsKey", VK_SPACE},
+    {&FrameworkApp::consoleKey, "ConsoleKey", VK_TAB},
+    {&FrameworkApp::demoModeKey, nullptr, 'F'},
 };
 
-int* FrameworkApp::storedBinding(int i)
+void FrameworkApp::setDefaultBindings()
 {
-    int* bindings[10] = {&leftKey,     &rightKey,      &upKey,     &downKey,
-                         &forwardsKey, &backwardsKey,  &resetKey,  &screenshotKey,
-                         &showFpsKey,  &consoleKey};
-    return bindings[i];
+    for (const KeyBinding& b : kKeyBindings)
+        this->*b.field = b.defaultKey;
 }
 
 void FrameworkApp::readSettings()
@@ -21,8 +29,9 @@ void FrameworkApp::readSettings()
     RegistryKey key;
     if (key.open(HKEY_LOCAL_MACHINE, kSettingsKeyPath, KEY_ALL_ACCESS) != ERROR_SUCCESS)
         return;
-    for (int i = 0; i < 10; ++i)
-        key.queryValue(*storedBinding(i), kBindingValueNames[i]);
+    for (const KeyBinding& b : kKeyBindings)
+        if (b.valueName)
+            key.queryValue(this->*b.field, b.valueName);
     key.queryValue(soundVolume, "SoundVolume");
     key.close();
 }
@@ -33,7 +42,8 @@ void FrameworkApp::saveBindings()
     if (key.create(HKEY_LOCAL_MACHINE, kSettingsKeyPath, nullptr, REG_OPTION_NON_VOLATILE,
                    KEY_ALL_ACCESS, nullptr) != ERROR_SUCCESS)
         return;
-    for (int i = 0; i < 10; ++i)
-        key.setValue(*storedBinding(i), kBindingValueNames[i]);
+    for (const KeyBinding& b : kKeyBindings)
+        if (b.valueName)
+            key.setValue(this->*b.field, b.valueName);
     key.close();
 }

@@ -81,11 +81,8 @@ unsigned ControlsDialog::threadProc(void* p)
 
 int* ControlsDialog::binding(FrameworkApp& app, int box)
 {
-    int* fields[kKeyBoxCount] = {
-        &app.leftKey,  &app.rightKey,      &app.forwardsKey, &app.backwardsKey, &app.upKey,       &app.downKey,
-        &app.resetKey, &app.screenshotKey, &app.showFpsKey,  &app.consoleKey,   &app.demoModeKey,
-    };
-    return box >= 0 && box < kKeyBoxCount ? fields[box] : nullptr;
+    static_assert(kKeyBoxCount == kKeyBindingCount, "one list per key binding");
+    return box >= 0 && box < kKeyBoxCount ? &(app.*kKeyBindings[box].field) : nullptr;
 }
 
 // The bindings and the mouse speed belong to the user-interface thread; the window that

@@ -392,7 +392,7 @@ bool MainWindow::onCommand(unsigned id)
 // Runs on this window's thread for a controls dialog on its own.
 LRESULT MainWindow::exchangeControls(bool store, ControlSettings& settings)
 {
-    for (int b = 0; b < 11; ++b) {
+    for (int b = 0; b < kKeyBindingCount; ++b) {
         int* field = ControlsDialog::binding(*app, b);
         if (!store)
             settings.keys[b] = *field;
