@@ -19,12 +19,6 @@ float readSignedFloat(TokenReader& reader, char* token)
 
 namespace {
 
-// The tokenizer's character classes, inline for the scanner's inner loops.
-inline bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-inline bool digit(char c) { return c >= '0' && c <= '9'; }
-inline bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-inline bool lineBreak(char c) { return c == '\r' || c == '\n'; }
-
 // The tokenizer's rules (TokenReader::next with isAlphabetical) applied to the loaded
 // text in place: no copy per token and no limit on a line's length.
 struct Scanner {
@@ -35,36 +29,20 @@ struct Scanner {
 
     bool next()
     {
-        uint32_t i = cursor;
-        while (i < end && blank(text[i]))
-            ++i;
+        const uint32_t i = skipWhiteSpace(text, cursor, end);
         if (i >= end) {
             cursor = i;
             return false;
         }
         start = i;
-        uint32_t j = i + 1;
-        if (digit(text[i])) {
-            while (j < end && (digit(text[j]) || text[j] == '.'))
-                ++j;
-        } else if (letter(text[i])) {
-            while (j < end && (letter(text[j]) || digit(text[j])))
-                ++j;
-        }
-        stop = cursor = j;
+        stop = cursor = tokenEnd(text, i, end, isAlphabetical);
         return true;
     }
     uint32_t size() const { return stop - start; }
     char first() const { return text[start]; }
     bool is(char c) const { return size() == 1 && text[start] == c; }
     // Up to the next line break.
-    uint32_t lineEnd() const
-    {
-        uint32_t i = cursor;
-        while (i < end && !lineBreak(text[i]))
-            ++i;
-        return i;
-    }
+    uint32_t lineEnd() const { return ::lineEnd(text, cursor, end); }
 };
 
 // atof of the token as the tokenizer would hand it over (cut to 255 characters).
@@ -108,7 +86,7 @@ double numberValue(const char* s, uint32_t n)
 
 float tokenValue(const Scanner& s)
 {
-    if (digit(s.first()))
+    if (isNumeric(s.first()))
         return float(numberValue(s.text + s.start, s.size()));
     return float(slowValue(s.text + s.start, s.size())); // words such as "inf" and "nan"
 }
@@ -126,7 +104,7 @@ float signedValue(Scanner& s)
 uint32_t tokenNumber(const Scanner& s)
 {
     uint64_t v = 0;
-    for (uint32_t i = s.start; i < s.stop && digit(s.text[i]); ++i)
+    for (uint32_t i = s.start; i < s.stop && isNumeric(s.text[i]); ++i)
         if ((v = v * 10 + uint64_t(s.text[i] - '0')) > 0xFFFFFFFFull)
             return 0xFFFFFFFFu;
     return uint32_t(v);
@@ -143,7 +121,7 @@ bool resolve(Scanner& s, uint32_t count, uint32_t& out)
             return false;
         negative = true;
     }
-    if (!digit(s.first()))
+    if (!isNumeric(s.first()))
         return false;
     const uint32_t n = tokenNumber(s);
     if (n == 0 || n > count)

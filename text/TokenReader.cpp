@@ -9,13 +9,6 @@
 #include <cstring>
 #include <vector>
 
-bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-// Range tests on ASCII bounds: a byte above 127 is either negative or above 'z', so it
-// falls outside every range on both signed and unsigned char.
-bool isNumeric(char c) { return c >= '0' && c <= '9'; }
-bool isAlphabetical(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool isNewLine(char c) { return c == '\r' || c == '\n'; }
-
 namespace {
 
 // Copies [begin, end) into a caller's 256-byte buffer, cut to fit.
@@ -69,20 +62,11 @@ bool TokenReader::loadFile(const char* path) {
 }
 
 bool TokenReader::next(char* token, bool (*isWord)(char)) {
-    tokenStart_ = cursor_;
-    while (tokenStart_ < length_ && isWhiteSpace(buffer_[tokenStart_]))
-        ++tokenStart_;
+    tokenStart_ = skipWhiteSpace(buffer_, cursor_, length_);
     cursor_ = tokenStart_ + 1;
     if (tokenStart_ >= length_)
         return false;
-    // The scans stop at the terminator at length_, which belongs to no class.
-    if (isNumeric(buffer_[tokenStart_])) {
-        while (isNumeric(buffer_[cursor_]) || buffer_[cursor_] == '.')
-            ++cursor_;
-    } else if (isWord(buffer_[tokenStart_])) {
-        while (isWord(buffer_[cursor_]) || isNumeric(buffer_[cursor_]))
-            ++cursor_;
-    }
+    cursor_ = tokenEnd(buffer_, tokenStart_, length_, isWord);
     if (token)
         copyOut(token, buffer_ + tokenStart_, cursor_ - tokenStart_);
     return true;
@@ -100,8 +84,7 @@ void TokenReader::readLine(char* line) {
     if (cursor_ >= length_)
         return;
     tokenStart_ = cursor_;
-    while (cursor_ < length_ && !isNewLine(buffer_[cursor_]))
-        ++cursor_;
+    cursor_ = lineEnd(buffer_, cursor_, length_);
     if (line)
         copyOut(line, buffer_ + tokenStart_, cursor_ - tokenStart_);
     if (cursor_ >= length_) {

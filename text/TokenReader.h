@@ -2,12 +2,44 @@
 
 #include <cstdint>
 
-// Character classes of the tokenizer. Bytes above 127 belong to no class, whatever the
-// signedness of char on the platform.
-bool isWhiteSpace(char c); // blank, tab, line feed, carriage return
-bool isNumeric(char c);    // 0-9
-bool isAlphabetical(char c); // a-z, A-Z, underscore
-bool isNewLine(char c);    // carriage return, line feed
+// Character classes of the tokenizer, inline for scanners' inner loops. Range tests on
+// ASCII bounds: a byte above 127 is either negative or above 'z', so it belongs to no
+// class whatever the signedness of char on the platform.
+inline bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+inline bool isNumeric(char c) { return c >= '0' && c <= '9'; }
+inline bool isAlphabetical(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+inline bool isNewLine(char c) { return c == '\r' || c == '\n'; }
+
+// The tokenizer's rules over text[i, end), for readers that scan a text in place.
+// The first position from i on that is not white space.
+inline uint32_t skipWhiteSpace(const char* text, uint32_t i, uint32_t end)
+{
+    while (i < end && isWhiteSpace(text[i]))
+        ++i;
+    return i;
+}
+// The end of the token that starts at i (< end): a number is a digit followed by digits
+// and full stops; a word starts with a character satisfying isWord and continues with
+// such characters or digits; anything else is one character.
+inline uint32_t tokenEnd(const char* text, uint32_t i, uint32_t end, bool (*isWord)(char))
+{
+    uint32_t j = i + 1;
+    if (isNumeric(text[i])) {
+        while (j < end && (isNumeric(text[j]) || text[j] == '.'))
+            ++j;
+    } else if (isWord(text[i])) {
+        while (j < end && (isWord(text[j]) || isNumeric(text[j])))
+            ++j;
+    }
+    return j;
+}
+// The first line break from i on, or end.
+inline uint32_t lineEnd(const char* text, uint32_t i, uint32_t end)
+{
+    while (i < end && !isNewLine(text[i]))
+        ++i;
+    return i;
+}
 
 // Splits an owned copy of a text into words, numbers and single characters, skipping
 // white space. Out buffers are the callers' 256-byte buffers: a token, line or rest of
