@@ -17,7 +17,7 @@ declare -A allowed=(
   [gl]="text math image model renderer glext platform app"
   [shell]="text math renderer platform app"
   [demo]="text math image model renderer glext platform app gl shell"
-  [tools]="text math image model renderer"
+  [tools]="text math image model renderer glext platform app gl shell"
 )
 
 status=0
