@@ -128,7 +128,9 @@ public:
     // Processing; each returns false and changes nothing for a format it does not handle.
     bool resample(int newWidth, int newHeight, ResampleFilter filter);
     bool convertTo(PixelFormat target);
-    bool heightToNormalMap(bool rgbOrder);
+    // `scale` multiplies the height gradients (1 is the standard strength, negative
+    // values turn the slopes round).
+    bool heightToNormalMap(bool rgbOrder, float scale = 1.0f);
     bool toGray(bool rgbOrder, bool shrinkStorage);
     bool mipLevelToAlpha();
     bool tintMipLevels();

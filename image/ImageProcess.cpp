@@ -6,6 +6,7 @@
 #include "text/ByteOrder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -173,8 +174,16 @@ bool ImageData::convertTo(PixelFormat target)
 
 // Sobel gradient of the 8-bit heights with wrap-around edges, mapped to a normal whose
 // components -1..1 become bytes 0..255.
-bool ImageData::heightToNormalMap(bool rgbOrder)
+bool ImageData::heightToNormalMap(bool rgbOrder, float scale)
 {
+    // Gradients beyond this are flat against the picture plane anyway; the bound keeps
+    // the squares inside 32 bits.
+    constexpr float maxGradient = 32767.0f;
+    auto scaled = [scale, maxGradient](int g) {
+        return scale == 1.0f ? g : int(std::lround(std::max(-maxGradient, std::min(maxGradient, g * scale))));
+    };
+    // A fast inverse square root a little too large must not wrap a saturated byte.
+    auto toByte = [](int v) { return uint8_t(std::max(0, std::min(255, v))); };
     if (format != PixelFormat::Gray8 || !pixels)
         return false;
     const int levels = std::max(1, mipLevels);
@@ -190,14 +199,14 @@ bool ImageData::heightToNormalMap(bool rgbOrder)
             const int up = (y + H - 1) % H, down = (y + 1) % H;
             for (int x = 0; x < W; ++x, d += 3) {
                 const int left = (x + W - 1) % W, right = (x + 1) % W;
-                const int dx = (h(left, up) + 2 * h(left, y) + h(left, down)) -
-                               (h(right, up) + 2 * h(right, y) + h(right, down));
-                const int dy = (h(left, up) + 2 * h(x, up) + h(right, up)) -
-                               (h(left, down) + 2 * h(x, down) + h(right, down));
+                const int dx = scaled((h(left, up) + 2 * h(left, y) + h(left, down)) -
+                                      (h(right, up) + 2 * h(right, y) + h(right, down)));
+                const int dy = scaled((h(left, up) + 2 * h(x, up) + h(right, up)) -
+                                      (h(left, down) + 2 * h(x, down) + h(right, down)));
                 const int e = int(fastInverseSqrt(float(dx * dx + dy * dy + 65536)) * 1044480.0f);
-                const uint8_t X = uint8_t((dx * e + 1044480) >> 13);
-                const uint8_t Y = uint8_t((dy * e + 1044480) >> 13);
-                const uint8_t Z = uint8_t((e + 4080) >> 5);
+                const uint8_t X = toByte((dx * e + 1044480) >> 13);
+                const uint8_t Y = toByte((dy * e + 1044480) >> 13);
+                const uint8_t Z = toByte((e + 4080) >> 5);
                 d[0] = rgbOrder ? X : Z;
                 d[1] = Y;
                 d[2] = rgbOrder ? Z : X;

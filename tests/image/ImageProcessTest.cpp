@@ -168,6 +168,31 @@ TEST(HeightToNormalMap, FlatAndSlopedHeights)
     }
 }
 
+// The strength of the slopes: 0 flattens them, a negative scale turns them round, and a
+// scale that saturates the gradient gives the extreme byte rather than wrapping past it.
+TEST(HeightToNormalMap, ScaledGradients)
+{
+    Bytes heights;
+    for (int y = 0; y < 3; ++y)
+        heights.insert(heights.end(), {100, 0, 0});
+    auto normalAt1 = [&](float scale) {
+        ImageData image;
+        makeImage(image, 3, 3, PixelFormat::Gray8, heights);
+        EXPECT_TRUE(image.heightToNormalMap(true, scale));
+        return Bytes(image.getPixels() + 3, image.getPixels() + 6);
+    };
+    EXPECT_EQ(normalAt1(1), (Bytes{234, 127, 196}));
+    EXPECT_EQ(normalAt1(0), (Bytes{127, 127, 254}));
+    const Bytes turned = normalAt1(-1);
+    EXPECT_NEAR(turned[0], 255 - 234, 1);
+    EXPECT_EQ(turned[2], 196);
+    const Bytes steep = normalAt1(1000);
+    EXPECT_GE(steep[0], 250);
+    EXPECT_LE(steep[2], 132);
+    const Bytes steepDown = normalAt1(-1000);
+    EXPECT_LE(steepDown[0], 5);
+}
+
 TEST(HeightToNormalMap, WrapsAroundAndRefusesColour)
 {
     // Column 0 sees column 3 as its left neighbour.
