@@ -146,6 +146,10 @@ public:
 
     // Appends one Triangles batch read from OBJ text; see ObjImport.h.
     bool importObj(const char* path);
+    // Every batch as DrawBatch::exportObj writes it, one after the other in one file, the
+    // face numbers counting on through the file. False, creating nothing, when a batch
+    // cannot be exported.
+    bool exportObj(const char* path) const;
 
     GrowArray<DrawBatch*> batches;
 };

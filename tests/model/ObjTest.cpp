@@ -387,6 +387,46 @@ TEST(ExportObj, BytesAreScaledAndRefusalsCreateNoFile)
     EXPECT_FALSE(b.exportObj("no_such_folder/x.obj"));
 }
 
+// A whole mesh in one file: each batch's faces number on from the v, vt and vn lines of
+// the batches before it, which need not all have the same attributes.
+TEST(ExportObj, MeshNumbersFacesThroughTheFile)
+{
+    Mesh mesh;
+    DrawBatch* first = positionBatch({0, 0, 0, 1, 0, 0, 0, 1, 0});
+    first->addAttribute(Normal, Float, 3, 0);
+    setIndices16(*first, {0, 1, 2});
+    DrawBatch* second = positionBatch({0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1});
+    second->addAttribute(TexCoord, Float, 2, 0);
+    second->addAttribute(Normal, Float, 3, 0);
+    setIndices32(*second, {0, 1, 2, 2, 1, 3});
+    mesh.addBatch(first);
+    mesh.addBatch(second);
+    const std::string path = scratchPath(".obj");
+    ASSERT_TRUE(mesh.exportObj(path.c_str()));
+    const std::string text = readText(path);
+    std::remove(path.c_str());
+    EXPECT_NE(text.find("f 1//1 2//2 3//3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("f 4/1/4 5/2/5 6/3/6\nf 6/3/6 5/2/5 7/4/7\n"), std::string::npos) << text;
+
+    // One batch alone gives exactly what the batch writes.
+    Mesh single;
+    single.addBatch(positionBatch({0, 0, 0, 1, 0, 0, 0, 1, 0}));
+    setIndices16(*single.getBatch(0), {0, 1, 2});
+    ASSERT_TRUE(single.exportObj(path.c_str()));
+    const std::string fromMesh = readText(path);
+    ASSERT_TRUE(single.getBatch(0)->exportObj(path.c_str()));
+    EXPECT_EQ(readText(path), fromMesh);
+    std::remove(path.c_str());
+
+    // A batch that cannot be exported fails the whole file before it is created.
+    single.getBatch(0)->setPrimitiveType(5);
+    EXPECT_FALSE(single.exportObj(path.c_str()));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    EXPECT_EQ(f, nullptr);
+    if (f)
+        std::fclose(f);
+}
+
 TEST(ExportObj, ImportReadsBackWhatWasExported)
 {
     Mesh mesh;
