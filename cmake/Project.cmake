@@ -16,3 +16,20 @@ function(ld_library name)
   endif()
   ld_warnings(${name})
 endfunction()
+
+# ld_host_include(target PATH): a header-only library of the host (PATH under
+# /usr/include: a header or a folder of them) made visible to `target` as a system include.
+# The cross build reaches it through a link in the build tree rather than the host's whole
+# include folder, whose C library headers would shadow MinGW's.
+function(ld_host_include target path)
+  set(dir ${CMAKE_BINARY_DIR}/host-include)
+  if(NOT EXISTS /usr/include/${path})
+    message(FATAL_ERROR "/usr/include/${path} not found (tools/deps.sh installs it)")
+  endif()
+  if(NOT EXISTS ${dir}/${path})
+    get_filename_component(parent ${dir}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK /usr/include/${path} ${dir}/${path} SYMBOLIC)
+  endif()
+  target_include_directories(${target} SYSTEM PUBLIC ${dir})
+endfunction()

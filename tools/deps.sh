@@ -9,7 +9,7 @@ packages=(
   libx11-dev libgl-dev
   googletest libbenchmark-dev libglm-dev imagemagick fonts-dejavu-core
   libstb-dev libsquish-dev libtinyobjloader-dev assimp-testmodels
-  libcli11-dev gnuplot-nox
+  libcli11-dev gnuplot-nox nlohmann-json3-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -11,9 +11,8 @@
 // ImageMagick's convert renders the printable ASCII glyphs from (DejaVu Sans Mono Bold by
 // default). The output is deterministic, so the committed files can be regenerated and
 // compared.
-#include "image/ImageData.h"
 #include "math/Vector.h"
-#include "model/Mesh.h"
+#include "tools/content/Content.h"
 
 #include <sys/stat.h>
 
@@ -264,7 +263,19 @@ Rgb lampGlow(int x, int y)
 
 uint8_t toByte(float v) { return uint8_t(std::lround(clamp01(v) * 255)); }
 
-bool writeTexture(const std::string& path, const Painter& paint)
+// A texture as the content tools write one: a DDS file with the full mip chain.
+bool writeTexture(ImageData& image, const std::string& path)
+{
+    PictureOptions options;
+    options.mips = true;
+    std::string why, note;
+    if (preparePicture(image, options, PictureFileKind::Dds, why, note) && writePicture(image, path, why))
+        return true;
+    std::fprintf(stderr, "make_demo_data: %s: %s\n", path.c_str(), why.c_str());
+    return false;
+}
+
+bool paintTexture(const std::string& path, const Painter& paint)
 {
     const size_t bytes = size_t(kSize) * kSize * 3;
     uint8_t* data = static_cast<uint8_t*>(std::malloc(bytes));
@@ -280,7 +291,7 @@ bool writeTexture(const std::string& path, const Painter& paint)
         }
     ImageData image;
     image.attachPixels(data, kSize, kSize, PixelFormat::Rgb8, true, false);
-    return image.buildMipChain() && image.saveDds(path.c_str(), true);
+    return writeTexture(image, path);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -341,7 +352,7 @@ bool writeFont(const std::string& path, const std::string& fontFile)
     }
     ImageData image;
     image.attachPixels(data, kSize, kSize, PixelFormat::Rgba8, true, false);
-    return image.buildMipChain() && image.saveDds(path.c_str(), true);
+    return writeTexture(image, path);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -619,7 +630,7 @@ int main(int argc, char** argv)
     static_assert(sizeof(textures) / sizeof(textures[0]) == BatchCount, "one texture per batch");
     for (const auto& t : textures) {
         const std::string path = models + t.name + ".dds";
-        if (!writeTexture(path, t.paint)) {
+        if (!paintTexture(path, t.paint)) {
             std::fprintf(stderr, "make_demo_data: cannot write %s\n", path.c_str());
             return 1;
         }
@@ -627,10 +638,11 @@ int main(int argc, char** argv)
 
     Mesh* room = buildRoom();
     const std::string modelPath = models + "DmTutorial.kmdl";
-    const bool saved = room->save(modelPath.c_str());
+    std::string why;
+    const bool saved = writeModel(*room, modelPath, why);
     delete room;
     if (!saved) {
-        std::fprintf(stderr, "make_demo_data: cannot write %s\n", modelPath.c_str());
+        std::fprintf(stderr, "make_demo_data: %s: %s\n", modelPath.c_str(), why.c_str());
         return 1;
     }
 
