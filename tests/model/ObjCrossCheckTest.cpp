@@ -2,44 +2,13 @@
 // same number of distinct corners and the same positions, normals and texture
 // coordinates at every corner.
 #define TINYOBJLOADER_IMPLEMENTATION
-#include <tiny_obj_loader.h>
+#include "model/ObjReference.h"
 
 #include <gtest/gtest.h>
 
 #include "ModelTestUtil.h"
 
-#include <set>
-#include <tuple>
-
 namespace {
-
-struct Reference {
-    tinyobj::attrib_t attrib;
-    std::vector<tinyobj::index_t> corners; // three per triangle, fanned as we fan
-};
-
-bool loadReference(const std::string& path, Reference& out)
-{
-    std::vector<tinyobj::shape_t> shapes;
-    std::vector<tinyobj::material_t> materials;
-    std::string warn, err;
-    // Not triangulated by the reference: its own method may cut polygons differently.
-    if (!tinyobj::LoadObj(&out.attrib, &shapes, &materials, &warn, &err, path.c_str(), nullptr, false))
-        return false;
-    for (const tinyobj::shape_t& shape : shapes) {
-        size_t at = 0;
-        for (unsigned n : shape.mesh.num_face_vertices) {
-            const tinyobj::index_t* face = &shape.mesh.indices[at];
-            for (unsigned k = 2; k < n; ++k) {
-                out.corners.push_back(face[0]);
-                out.corners.push_back(face[k - 1]);
-                out.corners.push_back(face[k]);
-            }
-            at += n;
-        }
-    }
-    return true;
-}
 
 bool fileExists(const std::string& path)
 {
@@ -59,10 +28,7 @@ void crossCheck(const std::string& path)
     const DrawBatch& b = *mesh.getBatch(0);
 
     ASSERT_EQ(size_t(b.indexCount), ref.corners.size()) << "triangle count";
-    std::set<std::tuple<int, int, int>> distinct;
-    for (const tinyobj::index_t& c : ref.corners)
-        distinct.emplace(c.vertex_index, c.texcoord_index, c.normal_index);
-    EXPECT_EQ(size_t(b.vertexCount), distinct.size()) << "distinct corners";
+    EXPECT_EQ(size_t(b.vertexCount), distinctCorners(ref)) << "distinct corners";
 
     const VertexAttribute* normal = b.attribute(Normal, 0);
     const VertexAttribute* texCoord = b.attribute(TexCoord, 0);
