@@ -40,17 +40,17 @@ TEST(ToolErrors, ExitStatusAndOneLineForEachKindOfFault)
         std::string named, reason;
     } cases[] = {
         // Files that cannot be read or written.
-        {true, "convert " + missing + " " + scratch("out.kmdl"), 1, missing, "cannot open"},
-        {true, "info " + missing, 1, missing, "cannot open"},
-        {true, "convert " + badObj + " " + scratch("out.kmdl"), 1, badObj, "malformed OBJ"},
-        {true, "info " + badModel, 1, badModel, "malformed model file"},
-        {true, "convert " + cube + " " + noFolder, 1, noFolder, "cannot write"},
+        {true, "convert " + missing + " " + scratch("out.kmdl"), 1, missing, "cannot open file"},
+        {true, "info " + missing, 1, missing, "cannot open file"},
+        {true, "convert " + badObj + " " + scratch("out.kmdl"), 1, badObj, "face corner not a number"},
+        {true, "info " + badModel, 1, badModel, "batch count larger than the file holds"},
+        {true, "convert " + cube + " " + noFolder, 1, noFolder, "cannot create file"},
         {true, "convert " + folder + " " + scratch("out.kmdl"), 1, folder, "folder"},
         {true, "convert " + cube + " " + folder, 1, folder, "folder"},
         {false, "convert " + missingPicture + " " + scratch("out.dds"), 1, missingPicture, "cannot open"},
-        {false, "info " + badPicture, 1, badPicture, "not a BMP picture"},
-        {false, "diff " + picture + " " + badPicture, 1, badPicture, "not a BMP picture"},
-        {false, "convert " + picture + " " + noFolderPicture, 1, noFolderPicture, "cannot write"},
+        {false, "info " + badPicture, 1, badPicture, "file shorter than a BMP header"},
+        {false, "diff " + picture + " " + badPicture, 1, badPicture, "file shorter than a BMP header"},
+        {false, "convert " + picture + " " + noFolderPicture, 1, noFolderPicture, "cannot create file"},
         {false, "convert " + dxt + " " + scratch("out.tga"), 1, dxt, "--decompress"},
         // Wrong command lines.
         {true, "convert " + cube + " " + scratch("out.fbx"), 2, "out.fbx", "not an .obj or .kmdl file"},

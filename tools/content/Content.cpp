@@ -2,11 +2,10 @@
 
 #include "image/ByteReader.h"
 #include "math/Matrix4.h"
+#include "text/FailureReason.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -15,23 +14,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Why a file cannot be read, or empty when it can be opened.
-std::string openProblem(const std::string& path)
+// A folder opens as a file on some systems and then fails to read; say what it is.
+std::string folderProblem(const std::string& path)
 {
     std::error_code ec;
-    if (fs::is_directory(path, ec))
-        return "is a folder, not a file";
-    errno = 0;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return std::string("cannot open: ") + (errno ? std::strerror(errno) : "unknown error");
-    std::fclose(file);
-    return std::string();
+    return fs::is_directory(path, ec) ? "is a folder, not a file" : std::string();
 }
 
-std::string writeProblem(const char* what)
+// The reason the library's reader or writer kept for its last failure.
+std::string libraryReason(const char* otherwise)
 {
-    return std::string(what) + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    const char* reason = failureReason();
+    return reason && *reason ? reason : otherwise;
 }
 
 // Writes through a file beside the target, which replaces the target only once it is
@@ -39,17 +33,15 @@ std::string writeProblem(const char* what)
 // temporary name keeps the extension, by which the writers choose the format.
 bool writeReplacing(const std::string& path, std::string& why, const std::function<bool(const char*)>& write)
 {
-    const fs::path target(path);
-    std::error_code ec;
-    if (fs::is_directory(target, ec)) {
-        why = "is a folder, not a file";
+    why = folderProblem(path);
+    if (!why.empty())
         return false;
-    }
+    const fs::path target(path);
     fs::path partial = target;
     partial.replace_extension(".partial" + target.extension().string());
-    errno = 0;
+    std::error_code ec;
     if (!write(partial.string().c_str())) {
-        why = writeProblem("cannot write");
+        why = libraryReason("cannot write file");
         fs::remove(partial, ec);
         return false;
     }
@@ -92,15 +84,12 @@ bool readModel(Mesh& mesh, const std::string& path, std::string& why)
         why = "not an .obj or .kmdl file";
         return false;
     }
-    why = openProblem(path);
+    why = folderProblem(path);
     if (!why.empty())
         return false;
     if (kind == ModelFileKind::Obj ? mesh.importObj(path.c_str()) : mesh.load(path.c_str()))
         return true;
-    why = kind == ModelFileKind::Obj
-              ? "malformed OBJ text: a face corner that is not a number or points outside the vertex data, "
-                "or a face of fewer than three corners"
-              : "malformed model file: cut short, or counts and sizes that do not fit the file";
+    why = libraryReason(kind == ModelFileKind::Obj ? "not OBJ text the importer reads" : "not a model file");
     return false;
 }
 
@@ -224,28 +213,12 @@ bool readPicture(ImageData& image, const std::string& path, std::string& why)
         why = "not a .dds, .tga, .bmp or .pcx file";
         return false;
     }
-    why = openProblem(path);
+    why = folderProblem(path);
     if (!why.empty())
         return false;
     if (image.load(path.c_str(), true, MipMode::Single))
         return true;
-    switch (kind) {
-    case PictureFileKind::Dds:
-        why = "not a DDS picture this reader takes (magic, a format other than DXT1/3/5 or 16, 24, 32 bits, "
-              "or cut short)";
-        break;
-    case PictureFileKind::Tga:
-        why = "not a TGA picture this reader takes (a depth other than 8, 16, 24, 32 bits, a bad colour map, "
-              "or cut short)";
-        break;
-    case PictureFileKind::Bmp:
-        why = "not a BMP picture this reader takes (no BM signature, a bit count other than 8, 24, 32, "
-              "compression, or cut short)";
-        break;
-    default:
-        why = "not a PCX picture this reader takes (a depth other than 8 or 24 bits, or cut short)";
-        break;
-    }
+    why = libraryReason("not a picture the reader takes");
     return false;
 }
 
