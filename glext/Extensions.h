@@ -2,11 +2,38 @@
 // Extension flags and entry points of the current OpenGL context. loadExtensions sets one
 // process-wide flag per extension and fetches the entry points of the extensions present;
 // everything else tests a flag before it calls a pointer.
+#ifdef _WIN32
 #include <windows.h>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/wglext.h>
+#else
+// A file that needs GLX includes <GL/glx.h> before this header, whose flags take the
+// names of GLX's extension macros and whose entry points would clash with its prototypes.
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+// Mesa's gl.h and glx.h declare these as functions of the library; our pointers of the
+// same names take names of their own in the program's symbols.
+#define glActiveTextureARB ldActiveTextureARB
+#define glClientActiveTextureARB ldClientActiveTextureARB
+#define glMultiTexCoord1fARB ldMultiTexCoord1fARB
+#define glMultiTexCoord1fvARB ldMultiTexCoord1fvARB
+#define glMultiTexCoord2fARB ldMultiTexCoord2fARB
+#define glMultiTexCoord2fvARB ldMultiTexCoord2fvARB
+#define glMultiTexCoord3fARB ldMultiTexCoord3fARB
+#define glMultiTexCoord3fvARB ldMultiTexCoord3fvARB
+#define glMultiTexCoord4fARB ldMultiTexCoord4fARB
+#define glMultiTexCoord4fvARB ldMultiTexCoord4fvARB
+#define glXSwapIntervalEXT ldXSwapIntervalEXT
+#define glXSwapIntervalMESA ldXSwapIntervalMESA
+
+#undef GLX_ARB_multisample
+#undef GLX_EXT_swap_control
+#undef GLX_MESA_swap_control
+struct _XDisplay;
+#endif
 
 // The Khronos headers define a macro for each extension they describe; our flags of the
 // same names take their place.
@@ -210,6 +237,17 @@ typedef const GLcharARB*(APIENTRYP PFNGLGETACTIVEATTRIBUTESGL2PROC)(GLhandleGL2 
     X(WGL_ARB_render_texture) \
     X(WGL_ATI_pixel_format_float) \
     X(WGL_EXT_swap_control)
+
+#define LD_GLX_EXTENSION_FLAGS(X) \
+    X(GLX_ARB_multisample) \
+    X(GLX_EXT_swap_control) \
+    X(GLX_MESA_swap_control)
+
+#ifdef _WIN32
+#define LD_PLATFORM_EXTENSION_FLAGS LD_WGL_EXTENSION_FLAGS
+#else
+#define LD_PLATFORM_EXTENSION_FLAGS LD_GLX_EXTENSION_FLAGS
+#endif
 
 // Entry points per extension, in fetch order: X(pointer type, name).
 #define LD_ENTRIES_ARB_multisample(X) \
@@ -568,11 +606,18 @@ typedef const GLcharARB*(APIENTRYP PFNGLGETACTIVEATTRIBUTESGL2PROC)(GLhandleGL2 
     X(PFNGLGETFINALCOMBINERINPUTPARAMETERFVNVPROC, glGetFinalCombinerInputParameterfvNV) \
     X(PFNGLGETFINALCOMBINERINPUTPARAMETERIVNVPROC, glGetFinalCombinerInputParameterivNV)
 
+// The range's memory comes from the window system's allocator (WGL only here).
+#ifdef _WIN32
 #define LD_ENTRIES_NV_vertex_array_range(X) \
     X(PFNGLFLUSHVERTEXARRAYRANGENVPROC, glFlushVertexArrayRangeNV) \
     X(PFNGLVERTEXARRAYRANGENVPROC, glVertexArrayRangeNV) \
     X(PFNWGLALLOCATEMEMORYNVPROC, wglAllocateMemoryNV) \
     X(PFNWGLFREEMEMORYNVPROC, wglFreeMemoryNV)
+#else
+#define LD_ENTRIES_NV_vertex_array_range(X) \
+    X(PFNGLFLUSHVERTEXARRAYRANGENVPROC, glFlushVertexArrayRangeNV) \
+    X(PFNGLVERTEXARRAYRANGENVPROC, glVertexArrayRangeNV)
+#endif
 
 #define LD_ENTRIES_WGL_ARB_pbuffer(X) \
     X(PFNWGLCREATEPBUFFERARBPROC, wglCreatePbufferARB) \
@@ -598,7 +643,30 @@ typedef const GLcharARB*(APIENTRYP PFNGLGETACTIVEATTRIBUTESGL2PROC)(GLhandleGL2 
 #define LD_ENTRIES_WGL_EXT_swap_control(X) \
     X(PFNWGLSWAPINTERVALEXTPROC, wglSwapIntervalEXT)
 
+// The GLX pointer types, spelled out so that this header needs no Xlib.
+typedef void (*LdSwapIntervalEXTProc)(struct _XDisplay* display, unsigned long drawable, int interval);
+typedef int (*LdSwapIntervalMESAProc)(unsigned int interval);
+
+#define LD_ENTRIES_GLX_EXT_swap_control(X) \
+    X(LdSwapIntervalEXTProc, glXSwapIntervalEXT)
+
+#define LD_ENTRIES_GLX_MESA_swap_control(X) \
+    X(LdSwapIntervalMESAProc, glXSwapIntervalMESA)
+
 // Every entry list with the condition under which the loader fetches it: G(condition, list).
+#ifdef _WIN32
+#define LD_PLATFORM_ENTRY_GROUPS(G) \
+    G(WGL_ARB_pbuffer, LD_ENTRIES_WGL_ARB_pbuffer) \
+    G(WGL_ARB_pixel_format, LD_ENTRIES_WGL_ARB_pixel_format) \
+    G(WGL_ARB_make_current_read, LD_ENTRIES_WGL_ARB_make_current_read) \
+    G(WGL_ARB_render_texture, LD_ENTRIES_WGL_ARB_render_texture) \
+    G(WGL_EXT_swap_control, LD_ENTRIES_WGL_EXT_swap_control)
+#else
+#define LD_PLATFORM_ENTRY_GROUPS(G) \
+    G(GLX_EXT_swap_control, LD_ENTRIES_GLX_EXT_swap_control) \
+    G(GLX_MESA_swap_control, LD_ENTRIES_GLX_MESA_swap_control)
+#endif
+
 #define LD_EXTENSION_ENTRY_GROUPS(G) \
     G(GL_ARB_multisample, LD_ENTRIES_ARB_multisample) \
     G(GL_ARB_multitexture, LD_ENTRIES_ARB_multitexture) \
@@ -630,18 +698,16 @@ typedef const GLcharARB*(APIENTRYP PFNGLGETACTIVEATTRIBUTESGL2PROC)(GLhandleGL2 
     G(GL_NV_occlusion_query, LD_ENTRIES_NV_occlusion_query) \
     G(GL_NV_register_combiners, LD_ENTRIES_NV_register_combiners) \
     G(GL_NV_vertex_array_range, LD_ENTRIES_NV_vertex_array_range) \
-    G(WGL_ARB_pbuffer, LD_ENTRIES_WGL_ARB_pbuffer) \
-    G(WGL_ARB_pixel_format, LD_ENTRIES_WGL_ARB_pixel_format) \
-    G(WGL_ARB_make_current_read, LD_ENTRIES_WGL_ARB_make_current_read) \
-    G(WGL_ARB_render_texture, LD_ENTRIES_WGL_ARB_render_texture) \
-    G(WGL_EXT_swap_control, LD_ENTRIES_WGL_EXT_swap_control)
+    LD_PLATFORM_ENTRY_GROUPS(G)
 
 #define LD_DECLARE_FLAG(flag) extern bool flag;
 LD_GL_EXTENSION_FLAGS(LD_DECLARE_FLAG)
-LD_WGL_EXTENSION_FLAGS(LD_DECLARE_FLAG)
+LD_PLATFORM_EXTENSION_FLAGS(LD_DECLARE_FLAG)
 #undef LD_DECLARE_FLAG
+#ifdef _WIN32
 // An entry point for the WGL extension string was found (set, never cleared).
 extern bool wglExtensionsStringPresent;
+#endif
 
 #define LD_DECLARE_ENTRY(type, name) extern type name;
 #define LD_DECLARE_GROUP(condition, list) list(LD_DECLARE_ENTRY)
@@ -654,6 +720,7 @@ LD_EXTENSION_ENTRY_GROUPS(LD_DECLARE_GROUP)
 // one (GL_ARB_multisample in WGL_ARB_multisample) counts as present. False for a null list.
 bool isExtensionSupported(const char* extensions, const char* name);
 
+#ifdef _WIN32
 // Sets every flag and fetches the entry points of the present extensions for the context
 // current on dc. Pointers of absent extensions keep their values.
 void loadExtensions(HDC dc);
@@ -663,3 +730,15 @@ using ExtensionProcLoader = PROC(WINAPI*)(LPCSTR name);
 using ExtensionStringReader = const GLubyte*(WINAPI*)(GLenum name);
 void loadExtensionsWith(HDC dc, ExtensionProcLoader getProcAddress,
                         ExtensionStringReader getString);
+#else
+// Sets every flag and fetches the entry points (through glXGetProcAddressARB) of the
+// present extensions for the context current on the display's screen.
+void loadExtensions(struct _XDisplay* display, int screen);
+
+// loadExtensions with the GLX extension string and the two driver functions it uses
+// given, for tests.
+using ExtensionProcLoader = void* (*)(const char* name);
+using ExtensionStringReader = const GLubyte* (*)(GLenum name);
+void loadExtensionsWith(const char* glxExtensions, ExtensionProcLoader getProcAddress,
+                        ExtensionStringReader getString);
+#endif

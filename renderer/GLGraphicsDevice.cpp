@@ -71,7 +71,12 @@ GLenum transferFormat(int channels)
     }
 }
 
+#ifdef _WIN32
 GLGraphicsDevice::GLGraphicsDevice(HDC dc, HGLRC context) : hdc(dc), hglrc(context)
+#else
+GLGraphicsDevice::GLGraphicsDevice(_XDisplay* display, unsigned long drawable, __GLXcontextRec* context)
+    : display(display), drawable(drawable), context(context)
+#endif
 {
     rgbOrder = true;
     textureUnitCount = 1;
@@ -280,11 +285,14 @@ void GLGraphicsDevice::uploadVertexShader(VertexShaderRecord& record)
                            record.text);
 }
 
+// The X11 versions of the context's own calls are in GLGraphicsDeviceX11.cpp.
+#ifdef _WIN32
 bool GLGraphicsDevice::makeCurrent()
 {
     wglMakeCurrent(hdc, hglrc);
     return true;
 }
+#endif
 
 void GLGraphicsDevice::activateTextureUnit(int32_t unit)
 {
@@ -494,11 +502,13 @@ void GLGraphicsDevice::applyBlending(int32_t srcFactor, int32_t dstFactor, int32
     }
 }
 
+#ifdef _WIN32
 void GLGraphicsDevice::setVSync(bool on)
 {
     if (WGL_EXT_swap_control && wglSwapIntervalEXT)
         wglSwapIntervalEXT(on ? 1 : 0);
 }
+#endif
 
 void GLGraphicsDevice::setAnisotropic(TextureID id, bool on)
 {

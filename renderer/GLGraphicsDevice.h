@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL implementation of the graphics device. All extension use follows the loader's
-// flags; the context of hdc/hglrc must be current whenever the device is used.
+// flags; its context (hdc/hglrc on Windows, the GLX drawable and context on X11) must be
+// current whenever the device is used.
 #include "glext/Extensions.h"
 #include "renderer/GraphicsDevice.h"
 
@@ -8,7 +9,11 @@ class GLGraphicsDevice : public GraphicsDevice {
 public:
     // Reads the texture-unit count of the current context and puts the state cache in
     // OpenGL's initial state.
+#ifdef _WIN32
     GLGraphicsDevice(HDC hdc, HGLRC hglrc);
+#else
+    GLGraphicsDevice(struct _XDisplay* display, unsigned long drawable, struct __GLXcontextRec* context);
+#endif
     ~GLGraphicsDevice() override;
 
     void createTextureObject(TextureRecord& record) override;
@@ -32,8 +37,14 @@ public:
     void setVSync(bool on) override;
     void setAnisotropic(TextureID id, bool on) override;
 
+#ifdef _WIN32
     HDC hdc;
     HGLRC hglrc;
+#else
+    struct _XDisplay* display;
+    unsigned long drawable;
+    struct __GLXcontextRec* context;
+#endif
 
 private:
     // The upload itself: sampling parameters and every level of the bound texture.

@@ -11,6 +11,20 @@ int renderTargetChannelBits(int32_t format)
     return 0;
 }
 
+#ifndef _WIN32
+
+GLRenderTarget::~GLRenderTarget() = default;
+bool GLRenderTarget::create(int32_t, int32_t, bool, bool, int32_t) { return false; }
+bool GLRenderTarget::destroy() { return true; }
+bool GLRenderTarget::makeCurrent() { return false; }
+bool GLRenderTarget::bindAsTexture() { return false; }
+bool GLRenderTarget::releaseAsTexture() { return false; }
+bool GLRenderTarget::endRendering() { return false; }
+bool GLRenderTarget::isLost() { return false; }
+bool GLRenderTarget::selectCubeFace(int32_t) { return false; }
+
+#else
+
 GLRenderTarget::~GLRenderTarget() { destroy(); }
 
 bool GLRenderTarget::create(int32_t w, int32_t h, bool mipmapped, bool cubemap, int32_t format)
@@ -138,3 +152,5 @@ bool GLRenderTarget::selectCubeFace(int32_t face)
     const int attributes[] = {WGL_CUBE_MAP_FACE_ARB, WGL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB + face, 0};
     return wglSetPbufferAttribARB(pbuffer, attributes) == TRUE;
 }
+
+#endif

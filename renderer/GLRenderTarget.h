@@ -1,7 +1,8 @@
 #pragma once
 // A render target on a pixel buffer that is bound as a texture: drawing goes to the pixel
 // buffer's own context, which shares objects with the window's, and binding it as a texture
-// samples what was drawn.
+// samples what was drawn. On X11, where GLX has no pixel buffers that bind as textures,
+// there are no render targets yet: create fails.
 #include "glext/Extensions.h"
 #include "renderer/GraphicsDevice.h"
 
@@ -31,9 +32,11 @@ public:
     int32_t width = 0;
     int32_t height = 0;
     uint32_t textureName = 0;
+#ifdef _WIN32
     HPBUFFERARB pbuffer = nullptr;
     HDC pbufferDC = nullptr;
     HGLRC pbufferContext = nullptr;
+#endif
 };
 
 // Bits per channel of a render-target format: 8 for 0, 16 for 1..6, 32 for 7..9, else 0.

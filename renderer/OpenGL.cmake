@@ -1,4 +1,7 @@
-# The OpenGL implementation of the graphics device (Windows only).
+# The OpenGL implementation of the graphics device.
 ld_library(renderer_gl
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/GLGraphicsDevice.cpp ${CMAKE_CURRENT_LIST_DIR}/GLRenderTarget.cpp
   DEPS renderer glext)
+if(NOT WIN32)
+  target_sources(renderer_gl PRIVATE ${CMAKE_CURRENT_LIST_DIR}/GLGraphicsDeviceX11.cpp)
+endif()

@@ -176,22 +176,4 @@ void GLContext::resize(int width, int height)
         XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
-bool GLContext::setSwapInterval(int interval)
-{
-    if (!context_)
-        return false;
-    const int screen = DefaultScreen(display_);
-    if (hasExtension(display_, screen, "GLX_EXT_swap_control")) {
-        if (auto set = reinterpret_cast<void (*)(Display*, GLXDrawable, int)>(procAddress("glXSwapIntervalEXT"))) {
-            set(display_, window_, interval);
-            return true;
-        }
-    }
-    if (hasExtension(display_, screen, "GLX_MESA_swap_control")) {
-        if (auto set = reinterpret_cast<int (*)(unsigned)>(procAddress("glXSwapIntervalMESA")))
-            return set(static_cast<unsigned>(interval)) == 0;
-    }
-    return false;
-}
-
 }  // namespace platform

@@ -36,9 +36,6 @@ public:
     void swapBuffers();
     // Follows the parent's new size.
     void resize(int width, int height);
-    // 1 waits for the vertical retrace, 0 does not; through GLX_EXT_swap_control, else
-    // GLX_MESA_swap_control. False when neither is offered.
-    bool setSwapInterval(int interval);
 
     Display* display() const { return display_; }
     Window window() const { return window_; }

@@ -3,7 +3,12 @@
 #include "renderer/GLGraphicsDevice.h"
 #include "support/GLTestContext.h"
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +18,11 @@ protected:
     void SetUp() override
     {
         GLContextTest::SetUp();
+#ifdef _WIN32
         device = std::make_unique<GLGraphicsDevice>(gl.dc, gl.context);
+#else
+        device = std::make_unique<GLGraphicsDevice>(gl.display, gl.drawable, gl.context);
+#endif
     }
     void TearDown() override
     {
@@ -54,9 +63,13 @@ protected:
     // process id keeps the cases that ctest runs side by side from deleting each other's file.
     std::string tempFile(const char* name, const std::string& text)
     {
-        char dir[MAX_PATH];
-        GetTempPathA(MAX_PATH, dir);
-        std::string path = std::string(dir) + std::to_string(GetCurrentProcessId()) + "_" + name;
+#ifdef _WIN32
+        const unsigned long pid = GetCurrentProcessId();
+#else
+        const unsigned long pid = static_cast<unsigned long>(getpid());
+#endif
+        const std::string file = std::to_string(pid) + "_" + name;
+        std::string path = (std::filesystem::temp_directory_path() / file).string();
         if (FILE* f = std::fopen(path.c_str(), "wb")) {
             std::fwrite(text.data(), 1, text.size(), f);
             std::fclose(f);
@@ -67,7 +80,7 @@ protected:
     ~GLDeviceTest() override
     {
         for (const auto& p : tempFiles)
-            DeleteFileA(p.c_str());
+            std::remove(p.c_str());
     }
 
     std::unique_ptr<GLGraphicsDevice> device;

@@ -358,6 +358,7 @@ TEST_F(GLDeviceState, BlendModeChangeWithoutTheEquationEntryPointIsSkipped)
     EXPECT_EQ(device->currentBlendMode, BlendModeAdd);
 }
 
+#ifdef _WIN32
 TEST_F(GLDeviceState, VSyncSetsTheSwapInterval)
 {
     ASSERT_TRUE(WGL_EXT_swap_control);
@@ -375,6 +376,50 @@ TEST_F(GLDeviceState, VSyncSetsTheSwapInterval)
     WGL_EXT_swap_control = true;
     EXPECT_EQ(getInterval(), 1);
 }
+#else
+int mesaInterval = -1;
+int extInterval = -1;
+int recordMesaInterval(unsigned interval)
+{
+    mesaInterval = static_cast<int>(interval);
+    return 0;
+}
+void recordExtInterval(_XDisplay*, unsigned long, int interval) { extInterval = interval; }
+
+// Xvfb's software rendering offers no swap control, so the two extensions are scripted.
+TEST_F(GLDeviceState, VSyncSetsTheSwapIntervalThroughExtThenMesa)
+{
+    const bool savedExt = GLX_EXT_swap_control, savedMesa = GLX_MESA_swap_control;
+    const auto savedExtEntry = glXSwapIntervalEXT;
+    const auto savedMesaEntry = glXSwapIntervalMESA;
+    glXSwapIntervalEXT = &recordExtInterval;
+    glXSwapIntervalMESA = &recordMesaInterval;
+
+    GLX_EXT_swap_control = false;
+    GLX_MESA_swap_control = true;
+    device->setVSync(true);
+    EXPECT_EQ(mesaInterval, 1);
+    device->setVSync(false);
+    EXPECT_EQ(mesaInterval, 0);
+    EXPECT_EQ(extInterval, -1);
+
+    GLX_EXT_swap_control = true;
+    device->setVSync(true);
+    EXPECT_EQ(extInterval, 1) << "the EXT form first";
+    EXPECT_EQ(mesaInterval, 0);
+
+    // Without either nothing is called.
+    GLX_EXT_swap_control = GLX_MESA_swap_control = false;
+    device->setVSync(false);
+    EXPECT_EQ(extInterval, 1);
+    EXPECT_EQ(mesaInterval, 0);
+
+    GLX_EXT_swap_control = savedExt;
+    GLX_MESA_swap_control = savedMesa;
+    glXSwapIntervalEXT = savedExtEntry;
+    glXSwapIntervalMESA = savedMesaEntry;
+}
+#endif
 
 TEST_F(GLDeviceState, AnisotropyOnlyForTwoDimensionalTextures)
 {

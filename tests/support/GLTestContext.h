@@ -1,6 +1,6 @@
 #pragma once
-// A real OpenGL context for tests: a hidden window with a pixel format, a context current on
-// it and the extensions loaded for that context.
+// A real OpenGL context for tests: a hidden window with a pixel format (a GLX visual on X11),
+// a context current on it and the extensions loaded for that context.
 #include "glext/Extensions.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +16,20 @@ public:
     bool open(int colorBits = 24, int depthBits = 24);
     void close();
 
+#ifdef _WIN32
     HWND window = nullptr;
     HDC dc = nullptr;
     HGLRC context = nullptr;
 
 private:
     static const char* windowClass();
+#else
+    // The display connection, a window with a GLX visual, and its context.
+    struct _XDisplay* display = nullptr;
+    unsigned long window = 0;
+    unsigned long drawable = 0;
+    struct __GLXcontextRec* context = nullptr;
+#endif
 };
 
 // Fixture: every test runs with a fresh context current.

@@ -114,20 +114,4 @@ TEST_F(GLContextTest, MultisampleWhenOfferedAndWithoutItWhenNoVisualHasTheCount)
     EXPECT_EQ(buffers, 0);
 }
 
-TEST_F(GLContextTest, SwapIntervalThroughTheExtThenTheMesaExtension)
-{
-    ASSERT_TRUE(context.create(app.display(), window->handle(), 64, 48, kRequest, 0));
-    const int screen = DefaultScreen(app.display());
-    const bool ext = GLContext::hasExtension(app.display(), screen, "GLX_EXT_swap_control");
-    const bool mesa = GLContext::hasExtension(app.display(), screen, "GLX_MESA_swap_control");
-    // Xvfb's software rendering offers neither: then the interval is refused.
-    EXPECT_EQ(context.setSwapInterval(1), ext || mesa);
-    if (ext) {
-        unsigned interval = 0;
-        glXQueryDrawable(app.display(), context.window(), GLX_SWAP_INTERVAL_EXT, &interval);
-        EXPECT_EQ(interval, 1u);
-    }
-    EXPECT_EQ(context.setSwapInterval(0), ext || mesa);
-}
-
 }  // namespace
