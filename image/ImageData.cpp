@@ -124,35 +124,37 @@ int ImageData::fullMipChainLength() const
     return n;
 }
 
+namespace {
+// Pixels, or 4x4 blocks, of up to levelCount levels from one of w x h down, the chain
+// ending at 1x1.
+size_t levelsArea(size_t w, size_t h, int levelCount, bool blocks)
+{
+    w *= 2;
+    h *= 2;
+    size_t total = 0;
+    for (int i = 0; i < levelCount && !(w == 1 && h == 1); ++i) {
+        if (w > 1)
+            w /= 2;
+        if (h > 1)
+            h /= 2;
+        total += blocks ? ((w + 3) / 4) * ((h + 3) / 4) : w * h;
+    }
+    return total;
+}
+} // namespace
+
 size_t ImageData::levelsByteSize(int firstLevel, int levelCount, PixelFormat f) const
 {
     if (f == PixelFormat::None)
         f = format;
     const bool compressed = isCompressedFormat(f);
-    size_t w = 2 * size_t(levelWidth(firstLevel)), h = 2 * size_t(levelHeight(firstLevel));
-    size_t total = 0;
-    for (int i = 0; i < levelCount && !(w == 1 && h == 1); ++i) {
-        if (w > 1)
-            w /= 2;
-        if (h > 1)
-            h /= 2;
-        total += compressed ? ((w + 3) / 4) * ((h + 3) / 4) : w * h;
-    }
-    return total * size_t(compressed ? formatBytesPerBlock(f) : formatBytesPerPixel(f));
+    return levelsArea(size_t(levelWidth(firstLevel)), size_t(levelHeight(firstLevel)), levelCount, compressed) *
+           size_t(compressed ? formatBytesPerBlock(f) : formatBytesPerPixel(f));
 }
 
 size_t ImageData::levelsPixelCount(int firstLevel, int levelCount) const
 {
-    size_t w = 2 * size_t(levelWidth(firstLevel)), h = 2 * size_t(levelHeight(firstLevel));
-    size_t total = 0;
-    for (int i = 0; i < levelCount && !(w == 1 && h == 1); ++i) {
-        if (w > 1)
-            w /= 2;
-        if (h > 1)
-            h /= 2;
-        total += w * h;
-    }
-    return total;
+    return levelsArea(size_t(levelWidth(firstLevel)), size_t(levelHeight(firstLevel)), levelCount, false);
 }
 
 uint8_t* ImageData::levelPixels(int k) const
