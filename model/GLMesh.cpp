@@ -61,6 +61,21 @@ void GLDrawBatch::deleteBuffers()
     indexBuffer = 0;
 }
 
+namespace {
+
+// Makes `unit` the client unit that texture-coordinate arrays go to. Without multitexture
+// the entry point may be missing and only unit 0 exists: false for any other unit.
+bool selectClientUnit(int32_t unit)
+{
+    if (glClientActiveTextureARB) {
+        glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
+        return true;
+    }
+    return unit == 0;
+}
+
+}  // namespace
+
 void GLDrawBatch::draw()
 {
     const bool arbBuffers = GL_ARB_vertex_buffer_object;
@@ -73,6 +88,8 @@ void GLDrawBatch::draw()
         const GLenum array = glClientArray(a.type);
         if (array == 0)
             continue;  // no fixed-function array to feed
+        if (a.type == TexCoord && !selectClientUnit(a.index))
+            continue;  // a unit this driver does not have
         const GLenum type = glComponentType(a.componentFormat);
         if (atiBuffers) {
             glArrayObjectATI(array, a.componentCount, type, vertexSize, vertexBuffer, static_cast<GLuint>(a.offset));
@@ -87,7 +104,6 @@ void GLDrawBatch::draw()
                 glNormalPointer(type, vertexSize, pointer);
                 break;
             case TexCoord:
-                glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(a.index));
                 glTexCoordPointer(a.componentCount, type, vertexSize, pointer);
                 break;
             case Color:
@@ -117,8 +133,8 @@ void GLDrawBatch::draw()
         const GLenum array = glClientArray(a.type);
         if (array == 0)
             continue;
-        if (a.type == TexCoord)
-            glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(a.index));
+        if (a.type == TexCoord && !selectClientUnit(a.index))
+            continue;
         glDisableClientState(array);
     }
 

@@ -236,4 +236,44 @@ TEST_F(GLMeshDraw, UploadingAgainReplacesTheBuffersAndDestructionDeletesThem)
     EXPECT_EQ(app.runProgram(), 0);
 }
 
+// A driver without multitexture has only unit 0's coordinate array and may not have the
+// entry point that selects a client unit at all.
+TEST_F(GLMeshDraw, WithoutMultitextureOnlyUnitZeroIsFedAndNothingCallsTheMissingEntry)
+{
+    GLTestApp app;
+    app.onFrame = [&](GLTestApp& a, int) {
+        RECT client;
+        GetClientRect(a.mainWindow->handle(), &client);
+        glViewport(0, 0, client.right, client.bottom);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, client.right, 0, client.bottom, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClientActiveTextureARB(GL_TEXTURE0_ARB);
+        GLMesh mesh;
+        auto* batch = static_cast<GLDrawBatch*>(mesh.createBatch());
+        mesh.addBatch(batch);
+        fillSquare(*batch, 40, 30, 120, 90, 0, 255, 0, Quads, 2, true);
+
+        const auto saved = glClientActiveTextureARB;
+        const bool savedFlag = GL_ARB_multitexture;
+        glClientActiveTextureARB = nullptr;
+        GL_ARB_multitexture = false;
+        mesh.drawAll();
+        glClientActiveTextureARB = saved;
+        GL_ARB_multitexture = savedFlag;
+
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        EXPECT_EQ(pixelAt(80, 60), 0x00ff00u);
+        EXPECT_FALSE(clientState().anyArrayEnabled);
+        return false;
+    };
+    EXPECT_EQ(app.runProgram(), 0);
+}
+
 }  // namespace
