@@ -183,6 +183,19 @@ void GraphicsDevice::deleteTexture(TextureID id)
     TextureRecord* record = findTexture(id);
     if (!record || record->name == 0)
         return;
+    // No cache entry may outlive the texture: OpenGL unbinds a deleted name, and the next
+    // texture reuses the handle, which the cache would then take as already bound. The
+    // units that hold it are turned off through the cache while the name is still valid.
+    if (currentRenderTarget == id)
+        setRenderTarget(-1);
+    for (int32_t u = 0; u < textureUnitCount; ++u) {
+        if (selectedTextures[u] == id)
+            selectedTextures[u] = -1;
+        if (currentTextures[u] == id) {
+            activateTextureUnit(u);
+            applyTexture(-1);
+        }
+    }
     deleteTextureObject(*record);
     if (!record->isRenderTarget) {
         switch (record->type) {
@@ -225,6 +238,11 @@ void GraphicsDevice::deletePixelShader(ShaderID id)
 {
     if (id < 0 || uint32_t(id) >= pixelShaders.count() || pixelShaders[uint32_t(id)].name == 0)
         return;
+    // As for textures: the handle will be reused, so the cache must not keep it.
+    if (selectedPixelShader == id)
+        selectedPixelShader = -1;
+    if (currentPixelShader == id)
+        applyPixelShader(-1);
     deletePixelShaderObject(pixelShaders[uint32_t(id)]);
     pixelShaders[uint32_t(id)].name = 0;
 }
@@ -243,6 +261,10 @@ void GraphicsDevice::deleteVertexShader(ShaderID id)
 {
     if (id < 0 || uint32_t(id) >= vertexShaders.count() || vertexShaders[uint32_t(id)].name == 0)
         return;
+    if (selectedVertexShader == id)
+        selectedVertexShader = -1;
+    if (currentVertexShader == id)
+        applyVertexShader(-1);
     deleteVertexShaderObject(vertexShaders[uint32_t(id)]);
     vertexShaders[uint32_t(id)].name = 0;
 }

@@ -116,6 +116,87 @@ TEST_F(GLDeviceState, CreatingATextureKeepsTheCachedBindingTrue)
     EXPECT_EQ(integer(GL_TEXTURE_BINDING_CUBE_MAP_ARB), GLint(device->findTexture(a)->name));
 }
 
+// A deleted object's handle is reused by the next one made; the cache must not take the
+// new object as already bound (OpenGL unbound the deleted name).
+TEST_F(GLDeviceState, DeletingForgetsTheHandleSoItsReuseIsBoundForReal)
+{
+    ASSERT_TRUE(GL_ARB_vertex_program && GL_ARB_fragment_program);
+    const std::string vp = tempFile("delete_test.vsh", "!!ARBvp1.0\nMOV result.position, vertex.position;\nEND\n");
+    const std::string fp = tempFile("delete_test.fsh", "!!ARBfp1.0\nMOV result.color, fragment.color;\nEND\n");
+    enum Kind { Texture, PixelShader, VertexShader };
+    const struct {
+        const char* what;
+        Kind kind;
+        int unit;
+        TextureType deletedType;
+        bool bound; // the deleted object was in use when it was deleted
+    } cases[] = {
+        {"bound 2D texture", Texture, 0, Texture2D, true},
+        {"bound cube texture on unit 1, reused as 2D", Texture, 1, TextureCube, true},
+        {"texture that was not bound", Texture, 0, Texture2D, false},
+        {"bound fragment program", PixelShader, 0, Texture2D, true},
+        {"fragment program that was not bound", PixelShader, 0, Texture2D, false},
+        {"bound vertex program", VertexShader, 0, Texture2D, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.kind == Texture) {
+            const TextureID other = makeTexture(*device);
+            const TextureID a = makeTexture(*device, c.deletedType);
+            device->selectTexture(c.unit, c.bound ? a : other);
+            device->apply();
+            device->deleteTexture(a);
+            const TextureID b = makeTexture(*device);
+            ASSERT_EQ(b, a) << "the handle is reused";
+            device->selectTexture(c.unit, b);
+            device->apply();
+            selectUnit(c.unit);
+            EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(device->findTexture(b)->name));
+            EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+            EXPECT_FALSE(glIsEnabled(GL_TEXTURE_CUBE_MAP_ARB));
+            selectUnit(device->activeUnit);
+            device->apply();
+            device->deleteTexture(b);
+            device->deleteTexture(other);
+        } else if (c.kind == PixelShader) {
+            const ShaderID other = device->loadPixelShader(FragmentProgramType, fp.c_str());
+            const ShaderID a = device->loadPixelShader(FragmentProgramType, fp.c_str());
+            device->setPixelShader(c.bound ? a : other);
+            device->apply();
+            device->deletePixelShader(a);
+            const ShaderID b = device->loadPixelShader(FragmentProgramType, fp.c_str());
+            ASSERT_EQ(b, a) << "the handle is reused";
+            glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 0); // loading left it bound
+            device->setPixelShader(b);
+            device->apply();
+            EXPECT_TRUE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB));
+            GLint bound = 0;
+            glGetProgramivARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_BINDING_ARB, &bound);
+            EXPECT_EQ(bound, GLint(device->pixelShaders[uint32_t(b)].name));
+            device->apply();
+            device->deletePixelShader(b);
+            device->deletePixelShader(other);
+        } else {
+            const ShaderID a = device->loadVertexShader(vp.c_str());
+            device->setVertexShader(a);
+            device->apply();
+            device->deleteVertexShader(a);
+            const ShaderID b = device->loadVertexShader(vp.c_str());
+            ASSERT_EQ(b, a) << "the handle is reused";
+            glBindProgramARB(GL_VERTEX_PROGRAM_ARB, 0);
+            device->setVertexShader(b);
+            device->apply();
+            EXPECT_TRUE(glIsEnabled(GL_VERTEX_PROGRAM_ARB));
+            GLint bound = 0;
+            glGetProgramivARB(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_BINDING_ARB, &bound);
+            EXPECT_EQ(bound, GLint(device->vertexShaders[uint32_t(b)].name));
+            device->apply();
+            device->deleteVertexShader(b);
+        }
+        EXPECT_EQ(takeGLError(), GLenum(GL_NO_ERROR));
+    }
+}
+
 TEST_F(GLDeviceState, TheSameSelectionAgainSendsNothingButUnitSwitches)
 {
     ASSERT_TRUE(GL_ARB_vertex_program);
