@@ -1,5 +1,14 @@
 #include "app/RegistryKey.h"
 
+namespace {
+const char* settingsKey = kSettingsKeyName;
+}  // namespace
+
+// A reference bound to a variable is constant-initialised: no static-order question.
+const char* const& kSettingsKeyPath = settingsKey;
+
+void redirectSettingsKey(const char* path) { settingsKey = path ? path : kSettingsKeyName; }
+
 void RegistryKey::hold(HKEY key)
 {
     close();

@@ -4,7 +4,13 @@
 #include <windows.h>
 
 // Where every setting of the program lives, under HKEY_LOCAL_MACHINE.
-constexpr const char* kSettingsKeyPath = "SOFTWARE\\Kelva";
+constexpr const char* kSettingsKeyName = "SOFTWARE\\Kelva";
+// The key every settings access uses: kSettingsKeyName, unless a test process moved it.
+extern const char* const& kSettingsKeyPath;
+// For tests only: later settings accesses of this process go to `path` (null: back to
+// kSettingsKeyName), so that test processes running side by side each have a key of
+// their own. The program never calls it.
+void redirectSettingsKey(const char* path);
 
 class RegistryKey {
 public:

@@ -7,11 +7,13 @@
 # program's exit code through.
 #
 #   tools/wine-run.sh --stop [BUILD_DIR]   ends the Wine server and the Xvfb it started.
+#   tools/wine-run.sh --boot                boots the prefix of LD_WINE_ROOT, if not yet.
 #
 # LD_WINE_ROOT overrides where the prefix lives (default: BUILD_DIR/wine of the build tree
 # that holds the program). LD_WINE_DESKTOP=WIDTHxHEIGHT runs the program inside a Wine
 # virtual desktop of that size instead, in a second prefix of its own: there the display
-# offers many modes and ChangeDisplaySettings really switches them.
+# offers many modes and ChangeDisplaySettings really switches them. LD_WINE_TEMPLATE=ROOT
+# makes a new prefix as a copy of ROOT's booted one (half a second instead of a boot's ten).
 set -u
 
 WINE=${LD_WINE:-/usr/lib/wine/wine64}
@@ -40,8 +42,9 @@ wine_root() {
 }
 
 setup_env() {
-  ROOT=$1
-  mkdir -p "$ROOT/home"
+  mkdir -p "$1/home"
+  # Wine refuses a relative WINEPREFIX (wineserver -k then stops nothing).
+  ROOT=$(cd "$1" && pwd)
   BASE_PREFIX="$ROOT/prefix"
   DESKTOP_PREFIX="$ROOT/prefix-desktop"
   if [ -n "${LD_WINE_DESKTOP:-}" ]; then
@@ -99,12 +102,34 @@ boot_prefix() {
     return
   fi
   [ -f "$WINEPREFIX/.ld-ready" ] && return
+  if [ -n "${LD_WINE_TEMPLATE:-}" ] && [ "$(cd "$LD_WINE_TEMPLATE" 2>/dev/null && pwd)" != "$ROOT" ]; then
+    copy_template_prefix
+    return
+  fi
   "$WINE" wineboot -i 9>&- </dev/null >"$ROOT/boot.log" 2>&1 || die "wineboot failed (see $ROOT/boot.log)"
   # Unmanaged windows: closing a window takes 0.8 s instead of 2 s without a window
   # manager, and new windows get the keyboard focus.
   "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
     9>&- </dev/null >>"$ROOT/boot.log" 2>&1 || die "could not configure the prefix"
   "$WINESERVER" -w 9>&-
+  touch "$WINEPREFIX/.ld-ready"
+}
+
+copy_template_prefix() {
+  # The template is booted first if need be, under its own root's lock.
+  LD_WINE_ROOT="$LD_WINE_TEMPLATE" LD_WINE_TEMPLATE= LD_WINE_DESKTOP= "$0" --boot 9>&- ||
+    die "could not boot the template prefix in $LD_WINE_TEMPLATE"
+  local template from to link
+  template=$(cd "$LD_WINE_TEMPLATE" && pwd)
+  rm -rf "$WINEPREFIX"
+  cp -a "$template/prefix" "$WINEPREFIX" || die "could not copy $template/prefix"
+  rm -f "$WINEPREFIX"/.ld-ready*
+  # The user folders (the desktop among them) link to the template's HOME: point them at
+  # this root's own.
+  from="$template/home"
+  for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    [ -L "$link" ] && [ "$(readlink "$link")" = "$from" ] && ln -sfn "$HOME" "$link"
+  done
   touch "$WINEPREFIX/.ld-ready"
 }
 
@@ -136,12 +161,18 @@ start_server() {
 [ "$1" = --stop ] && { shift; stop "$@"; }
 [ -x "$WINE" ] || die "wine64 not found (apt-get install wine64)"
 
-setup_env "$(wine_root "$1")"
+if [ "$1" = --boot ]; then
+  [ -n "${LD_WINE_ROOT:-}" ] || die "--boot needs LD_WINE_ROOT"
+  setup_env "$LD_WINE_ROOT"
+else
+  setup_env "$(wine_root "$1")"
+fi
 mkdir -p "$ROOT"
 exec 9>"$ROOT/.lock"
 flock 9
 [ -n "${DISPLAY:-}" ] || start_xvfb
 boot_prefix
+[ "$1" = --boot ] && exit 0
 start_server
 flock -u 9
 exec 9>&-

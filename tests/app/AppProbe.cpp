@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "TestApp.h"
+#include "support/PrivateSettingsKey.h"
 
 namespace {
 class ProbeApp : public TestApp {

@@ -100,4 +100,16 @@ TEST_F(RegistryKeyTest, ASecondOpenClosesTheFirstKey)
     EXPECT_EQ(key.handle(), second);
 }
 
+// Tests move the settings key out of each other's way; the program itself always uses the
+// one key, which only a test moves.
+TEST(SettingsKey, IsKelvaUnlessATestMovesIt)
+{
+    EXPECT_STREQ(kSettingsKeyName, "SOFTWARE\\Kelva");
+    EXPECT_STREQ(kSettingsKeyPath, "SOFTWARE\\Kelva");
+    redirectSettingsKey("SOFTWARE\\LdRegistryKeyTest\\Moved");
+    EXPECT_STREQ(kSettingsKeyPath, "SOFTWARE\\LdRegistryKeyTest\\Moved");
+    redirectSettingsKey(nullptr);
+    EXPECT_STREQ(kSettingsKeyPath, "SOFTWARE\\Kelva");
+}
+
 }  // namespace

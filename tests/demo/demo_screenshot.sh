@@ -7,6 +7,8 @@
 set -u
 dist=$1
 export LD_WINE_ROOT="$2-demo"
+# A copy of the tests' booted prefix.
+export LD_WINE_TEMPLATE=$2
 shot=$3
 run="$(cd "$(dirname "$0")/../.." && pwd)/tools/wine-run.sh"
 unset DISPLAY
@@ -51,7 +53,8 @@ wait "$pid" 2>/dev/null
 [ -z "$box" ] || fail "the program shows an error box"
 
 # The client area only: Wine draws the blue title bar and the menu bar into the window.
-measure() { convert "$shot" -crop 780x520+10+60 +repage "$@" info: 2>/dev/null; }
+# Every other pixel and row is plenty for fractions of the picture, and -fx is slow.
+measure() { convert "$shot" -crop 780x520+10+60 +repage -sample 50% "$@" info: 2>/dev/null; }
 read -r mean deviation < <(measure -colorspace gray -format '%[fx:mean] %[fx:standard_deviation]\n')
 blue=$(measure -fx '(b > 0.2 && b > 1.5 * r && b > 1.3 * g) ? 1 : 0' -format '%[fx:mean]')
 orange=$(measure -fx '(r > 0.3 && g > 0.35 * r && g < 0.9 * r && b < 0.6 * g) ? 1 : 0' -format '%[fx:mean]')

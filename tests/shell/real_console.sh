@@ -6,6 +6,8 @@
 #   a typed "quit" and Enter end the program;
 # the keys typed into the console never reach the application (one key press: the Tab).
 source "$(dirname "$0")/real_x_probe.sh"
+# A copy of the tests' booted prefix.
+export LD_WINE_TEMPLATE=$2
 start_probe real_console "$1" "$2-console" "preferences "
 
 read -r x y < <(grep '^preferences ' "$out" | head -n 1 | cut -d' ' -f2,3)

@@ -6,6 +6,8 @@
 #   the mouse 20 pixels up  -> the camera turns by -20 x 5 x 0.0005 about x,
 #   Escape in fullscreen    -> the program ends and "FullScreen" is 1.
 source "$(dirname "$0")/real_x_probe.sh"
+# A copy of the tests' booted prefix.
+export LD_WINE_TEMPLATE=$2
 start_probe real_input "$1" "$2-input" "window W"
 
 xdotool key alt+Return

@@ -1,12 +1,13 @@
 #pragma once
-// Saves the program's settings key before a test, leaves the test an empty start (no key),
-// and puts the saved values back afterwards, so a developer's own settings survive.
+// Saves the settings key before a test, leaves the test an empty start (no key), and puts
+// the saved values back afterwards. The key is the test process's own (PrivateSettingsKey).
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
 #include "app/RegistryKey.h"
+#include "support/PrivateSettingsKey.h"
 
 class SettingsKeyGuard {
 public:
