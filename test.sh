@@ -22,7 +22,7 @@ started=$SECONDS
 tree_wine_processes() {
   local n=0 p
   for p in /proc/[0-9]*; do
-    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -q "^WINEPREFIX=$PWD/build/" && n=$((n + 1))
+    tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -q "^WINEPREFIX=$PWD/build/" && n=$((n + 1))
   done
   echo "$n"
 }
