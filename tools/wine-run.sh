@@ -66,8 +66,14 @@ stop() {
   if [ -n "${1:-}" ]; then root="$1/wine"; else root=${LD_WINE_ROOT:-}; fi
   [ -n "$root" ] && [ -d "$root" ] || exit 0
   setup_env "$root"
-  WINEPREFIX="$BASE_PREFIX" "$WINESERVER" -k >/dev/null 2>&1
-  [ -d "$DESKTOP_PREFIX" ] && WINEPREFIX="$DESKTOP_PREFIX" "$WINESERVER" -k >/dev/null 2>&1
+  # -k only signals; -w waits until the server is gone, so a run right after this one
+  # does not meet a server that is still shutting down.
+  local prefix
+  for prefix in "$BASE_PREFIX" "$DESKTOP_PREFIX"; do
+    [ -d "$prefix" ] || continue
+    WINEPREFIX="$prefix" "$WINESERVER" -k >/dev/null 2>&1
+    WINEPREFIX="$prefix" "$WINESERVER" -w >/dev/null 2>&1
+  done
   if [ -f "$ROOT/xvfb.pid" ]; then
     kill "$(cat "$ROOT/xvfb.pid")" 2>/dev/null
     rm -f "$ROOT/xvfb.pid" "$ROOT/xvfb.display"
