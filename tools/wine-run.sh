@@ -86,20 +86,32 @@ start_xvfb() {
     DISPLAY=$(cat "$ROOT/xvfb.display"); export DISPLAY; return
   fi
   command -v Xvfb >/dev/null || die "no DISPLAY and no Xvfb (apt-get install xvfb)"
-  local n
+  # Runs started side by side may pick the same free number: only the server's own lock
+  # decides, so a server that finds its display taken ends and the next number is tried.
+  # It writes its number to -displayfd once it accepts connections.
+  local n i pid ready="$ROOT/xvfb.ready"
+  rm -f "$ROOT/xvfb.display"
   for n in $(seq 90 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    rm -f "$ready"
+    setsid Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 9>&- </dev/null \
+      >"$ROOT/xvfb.log" 2>&1 &
+    pid=$!
+    for i in $(seq 1 200); do
+      [ -s "$ready" ] && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    if [ -s "$ready" ]; then
+      echo "$pid" >"$ROOT/xvfb.pid"
+      echo ":$n" >"$ROOT/xvfb.display.new"
+      mv "$ROOT/xvfb.display.new" "$ROOT/xvfb.display"
+      export DISPLAY=":$n"
+      return
+    fi
+    kill "$pid" 2>/dev/null
   done
-  setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp 9>&- </dev/null >"$ROOT/xvfb.log" 2>&1 &
-  echo $! >"$ROOT/xvfb.pid"
-  echo ":$n" >"$ROOT/xvfb.display"
-  local i
-  for i in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    sleep 0.05
-  done
-  [ -e "/tmp/.X11-unix/X$n" ] || die "Xvfb :$n did not start (see $ROOT/xvfb.log)"
-  export DISPLAY=":$n"
+  die "no Xvfb could be started (see $ROOT/xvfb.log)"
 }
 
 boot_prefix() {
