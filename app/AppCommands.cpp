@@ -110,6 +110,11 @@ bool FrameworkApp::processCommand(const char* line, TextString& output)
                 output.assign("Error playing demo");
             }
         }
+    } else if (equalsIgnoringCase(token, "timedemo")) {
+        char rest[TokenReader::kBufferSize] = "";
+        if (reader.next(token, isAlphabetical))
+            reader.restOfText(rest);
+        timedemoCommand(rest, output);
     } else {
         return false;
     }

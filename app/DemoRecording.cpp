@@ -67,6 +67,10 @@ void FrameworkApp::playDemoFrame()
 {
     if (!demoFrames || demoFrameCount == 0)
         return;
+    if (timedemo.warmUp) {
+        timedemo.warmUp = false;
+        return;
+    }
     TextString text;
     if (demoFrameIndex == 0)
         text.append("[Beginning of demo]\r\n");
@@ -81,12 +85,18 @@ void FrameworkApp::playDemoFrame()
     demoFrameIndex += 1;
     if (demoFrameIndex >= demoFrameCount)
         demoFrameIndex = 0;
+    timedemoFrame();
 }
 
 void FrameworkApp::stopDemoPlayback()
 {
     if (!demoPlaying)
         return;
+    // A timed playback ends without its summary and gives the swap interval back.
+    if (timedemo.running) {
+        endTimedemo(false);
+        return;
+    }
     if (demoFile) {
         std::fclose(demoFile);
         demoFile = nullptr;

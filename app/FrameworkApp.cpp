@@ -68,6 +68,8 @@ bool FrameworkApp::InitInstance()
     init();
 
     createMainWindow();
+    for (std::string& line : commandLineCommands(__argc, __argv))
+        queuedCommands.push_back(line);
 
     resetCamera();
     time = 0;
@@ -113,6 +115,13 @@ bool FrameworkApp::OnIdle(long)
     if (showDebugInfo && fontTexture != -1)
         drawDebugOverlay();
     swapBuffers();
+    // Lines of the command line run once the demonstration has shown two frames: the first
+    // one also pays for start-up and for what the driver compiles on first use, and a timed
+    // run logs the frame before it first.
+    if (framesShown < 2)
+        ++framesShown;
+    if (framesShown == 2)
+        runQueuedCommands();
     if (!ok && mainWindow)
         PostMessageA(mainWindow->handle(), WM_CLOSE, 0, 0);
     return true;

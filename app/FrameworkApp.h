@@ -4,6 +4,8 @@
 // The graphics layer and the application derive from it and fill in the hooks.
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "math/Matrix4.h"
 #include "math/Vector.h"
@@ -36,6 +38,19 @@ struct DemoRecord {
     float angleX, angleY;
 };
 static_assert(sizeof(DemoRecord) == 20, "demo records are 20 bytes on disk");
+
+// Asks the main window's console, on the application's thread, to run a line as if it
+// had been typed (wParam kConsoleRunLine, lParam a ConsoleLine*: the echo and the reply go
+// to the history, the reply also into the ConsoleLine) or to show a text (wParam
+// kConsoleShowText, lParam a C string). The window answers kConsoleAnswer.
+constexpr UINT kConsoleMessage = WM_APP + 2;
+constexpr WPARAM kConsoleRunLine = 0;
+constexpr WPARAM kConsoleShowText = 1;
+constexpr LRESULT kConsoleAnswer = 0x434C;
+struct ConsoleLine {
+    const char* line;
+    TextString reply;
+};
 
 class FrameworkApp : public platform::Application {
 public:
@@ -88,6 +103,21 @@ public:
     using MainWindowFactory = platform::FrameWindow* (*)(FrameworkApp* app, int startMode);
     static MainWindowFactory mainWindowFactory;
 
+    // The console lines of a command line: each argument that starts with '+' begins a
+    // line (the '+' dropped), the arguments after it up to the next such one follow it
+    // after a blank, in double quotes when they hold a blank. Arguments before the first
+    // '+' and empty lines are left out.
+    static std::vector<std::string> commandLineCommands(int argc, const char* const* argv);
+
+    // The swap interval the user asked for; a timed playback holds it off while it runs.
+    void setVSync(bool on);
+    bool isTimedemoRunning() const { return timedemo.running; }
+    // Runs one line through the console as a typed line; without a console, through
+    // processCommand alone. The reply ends up in `reply`.
+    void runConsoleLine(const char* line, TextString& reply);
+    // Shows a text in the console's history and writes it to the standard output.
+    void showText(const char* text);
+
     // The working directory that the program at `modulePath` starts in: its folder,
     // or the drive root with its backslash for a program in a root.
     static void programFolder(const char* modulePath, char* folder, size_t size);
@@ -128,6 +158,9 @@ public:
     int showFpsKey;
     int consoleKey;
     int demoModeKey;
+    // Command-line lines not run yet; the frame loop runs them in order, holding while a
+    // timed playback runs.
+    std::vector<std::string> queuedCommands;
 
 protected:
     bool continueAfterMessages(bool quitReceived) override;
@@ -142,6 +175,30 @@ protected:
     void stopDemoPlayback();
     // Font texture, replacing colour and alpha, blended by its alpha.
     void selectOverlayState();
+
+    // "timedemo NAME [PASSES]": plays the demo PASSES times, one record per frame with
+    // the swap interval off, then answers with the frame-time summary.
+    void timedemoCommand(const char* arguments, TextString& output);
+    // The timed playback's share of a played frame: its logged time, and the end after
+    // the last pass.
+    void timedemoFrame();
+    // Ends the timed playback: the summary (when it finished) to the console, the
+    // standard output and "timedemo.txt", and the swap interval back.
+    void endTimedemo(bool finished);
+    // Runs queued command-line lines until one starts a timed playback.
+    void runQueuedCommands();
+
+    struct Timedemo {
+        bool running = false;
+        // The run's first frame only shows its first view: the frame that started the run
+        // also ran the command (and whatever came with it), so the log begins with the
+        // time of this ordinary frame instead.
+        bool warmUp = false;
+        unsigned passes = 0;
+        std::vector<double> times;  // logged frame times, seconds
+    } timedemo;
+    bool vsync = false;
+    unsigned framesShown = 0;  // counted up to 2 only
 };
 
 // One key binding of the application: its field, the value name it is stored under (null

@@ -51,6 +51,8 @@ std::string buildHelpText()
         help += line(l[0], l[1]);
     help += "\r\nOpenGL only:\r\n";
     help += line("extensions", "list supported OpenGL extensions");
+    help += "\r\n";
+    help += line("timedemo a [n]", "play demo a n times (1) at full speed, show frame times");
     return help;
 }
 
@@ -254,9 +256,14 @@ void MainWindow::runCommandLine()
     if (line.length() == 0)
         return;
     SetWindowTextA(commandLine, "");
-    TextString output = windowText(consoleOutput);
     TextString reply;
-    runConsoleLine(line.text(), output, reply);
+    runLineIntoHistory(line.text(), reply);
+}
+
+void MainWindow::runLineIntoHistory(const char* line, TextString& reply)
+{
+    TextString output = windowText(consoleOutput);
+    runConsoleLine(line, output, reply);
     if (reply.length() == 0)
         reply.assign("Command OK");
     reply.trimRight(" \r\n\t");
@@ -265,12 +272,36 @@ void MainWindow::runCommandLine()
     output.append(line);
     output.append("\r\n");
     output.append(reply);
-    trimConsoleHistory(output, kConsoleHistoryLimit);
-    SetWindowTextA(consoleOutput, output.text());
+    showHistory(output);
+}
+
+void MainWindow::showHistory(TextString& history)
+{
+    // A fullscreen window has no console: its lines run all the same.
+    if (!consoleOutput)
+        return;
+    trimConsoleHistory(history, kConsoleHistoryLimit);
+    SetWindowTextA(consoleOutput, history.text());
 
     const LRESULT lines = SendMessageA(consoleOutput, EM_GETLINECOUNT, 0, 0);
     const LRESULT first = SendMessageA(consoleOutput, EM_GETFIRSTVISIBLELINE, 0, 0);
     SendMessageA(consoleOutput, EM_LINESCROLL, 0, lines - first - 15);
+}
+
+LRESULT MainWindow::onConsoleMessage(WPARAM what, LPARAM data)
+{
+    if (what == kConsoleRunLine) {
+        auto* request = reinterpret_cast<ConsoleLine*>(data);
+        runLineIntoHistory(request->line ? request->line : "", request->reply);
+    } else if (what == kConsoleShowText) {
+        TextString output = windowText(consoleOutput);
+        output.append("\r\n");
+        output.append(reinterpret_cast<const char*>(data));
+        showHistory(output);
+    } else {
+        return 0;
+    }
+    return kConsoleAnswer;
 }
 
 void MainWindow::runConsoleLine(const char* line, TextString& output, TextString& reply)

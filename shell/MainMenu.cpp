@@ -152,8 +152,7 @@ void MainWindow::togglePreference(unsigned id)
         vsync = !vsync;
         storeSetting("VSync", vsync ? 1 : 0);
         setCheck(id, vsync);
-        if (app->device)
-            app->device->setVSync(vsync);
+        app->setVSync(vsync);
         break;
     case CmdAnisotropic:
         anisotropic = !anisotropic;

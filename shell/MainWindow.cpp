@@ -188,8 +188,8 @@ LRESULT MainWindow::onCreate(WPARAM wParam, LPARAM lParam)
     SetForegroundWindow(handle());
     SetFocus(handle());
 
+    app->setVSync(vsync);
     if (app->device) {
-        app->device->setVSync(vsync);
         app->device->setAnisotropicDefault(anisotropic);
         app->device->setColorMipMaps(colorMipMaps);
     }
@@ -453,6 +453,8 @@ LRESULT MainWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return defaultProc(message, wParam, lParam);
     }
+    case kConsoleMessage:
+        return onConsoleMessage(wParam, lParam);
     case kControlsExchangeMessage:
         return exchangeControls(wParam != 0, *reinterpret_cast<ControlSettings*>(lParam));
     case WM_COMMAND:

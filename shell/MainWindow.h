@@ -115,6 +115,12 @@ private:
     void createConsole();
     void onConsoleKey(int control, const MSGFILTER& filter);
     void runCommandLine();
+    // Runs a line as a typed one: its echo and reply go to the history.
+    void runLineIntoHistory(const char* line, TextString& reply);
+    // Shows the history, keeping its newest part, scrolled to its end.
+    void showHistory(TextString& history);
+    // The application's kConsoleMessage.
+    LRESULT onConsoleMessage(WPARAM what, LPARAM data);
     // Runs one typed line: a built-in command, or the application's. `output` is the
     // history before the line's echo.
     void runConsoleLine(const char* line, TextString& output, TextString& reply);

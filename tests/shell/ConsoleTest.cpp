@@ -167,7 +167,9 @@ TEST_F(ConsoleTest, HelpListsTheCommandsInAnyCase)
         "version         - show driver version\r\n"
         "\r\n"
         "OpenGL only:\r\n"
-        "extensions      - list supported OpenGL extensions";
+        "extensions      - list supported OpenGL extensions\r\n"
+        "\r\n"
+        "timedemo a [n]  - play demo a n times (1) at full speed, show frame times";
     ShellTestApp app;
     EXPECT_EQ(replies(app, {"help", "HeLp", "HELP me"}), (std::vector<std::string>{help, help, help}));
     EXPECT_TRUE(app.commandLines.empty());
