@@ -28,6 +28,24 @@ std::string libraryReason(const char* otherwise)
     return reason && *reason ? reason : otherwise;
 }
 
+// A read through one of the library's readers: files of a kind the tools do not read
+// and folders are refused first, a failed read gives the reader's reason.
+bool readThrough(const std::string& path, bool known, const char* unknownWhy, const char* otherwise,
+                 const std::function<bool()>& read, std::string& why)
+{
+    if (!known) {
+        why = unknownWhy;
+        return false;
+    }
+    why = folderProblem(path);
+    if (!why.empty())
+        return false;
+    if (read())
+        return true;
+    why = libraryReason(otherwise);
+    return false;
+}
+
 // Writes through a file beside the target, which replaces the target only once it is
 // complete: a failed write leaves neither a partial file nor a lost old one. The
 // temporary name keeps the extension, by which the writers choose the format.
@@ -80,17 +98,10 @@ ModelFileKind modelFileKind(const std::string& path)
 bool readModel(Mesh& mesh, const std::string& path, std::string& why)
 {
     const ModelFileKind kind = modelFileKind(path);
-    if (kind == ModelFileKind::Unknown) {
-        why = "not an .obj or .kmdl file";
-        return false;
-    }
-    why = folderProblem(path);
-    if (!why.empty())
-        return false;
-    if (kind == ModelFileKind::Obj ? mesh.importObj(path.c_str()) : mesh.load(path.c_str()))
-        return true;
-    why = libraryReason(kind == ModelFileKind::Obj ? "not OBJ text the importer reads" : "not a model file");
-    return false;
+    return readThrough(path, kind != ModelFileKind::Unknown, "not an .obj or .kmdl file",
+                       kind == ModelFileKind::Obj ? "not OBJ text the importer reads" : "not a model file",
+                       [&] { return kind == ModelFileKind::Obj ? mesh.importObj(path.c_str()) : mesh.load(path.c_str()); },
+                       why);
 }
 
 bool prepareModel(Mesh& mesh, const ModelOptions& options, std::string& why)
@@ -208,18 +219,9 @@ std::string checkPictureOptions(const PictureOptions& o, PictureFileKind target)
 
 bool readPicture(ImageData& image, const std::string& path, std::string& why)
 {
-    const PictureFileKind kind = pictureFileKind(path);
-    if (kind == PictureFileKind::Unknown) {
-        why = "not a .dds, .tga, .bmp or .pcx file";
-        return false;
-    }
-    why = folderProblem(path);
-    if (!why.empty())
-        return false;
-    if (image.load(path.c_str(), true, MipMode::Single))
-        return true;
-    why = libraryReason("not a picture the reader takes");
-    return false;
+    return readThrough(path, pictureFileKind(path) != PictureFileKind::Unknown, "not a .dds, .tga, .bmp or .pcx file",
+                       "not a picture the reader takes",
+                       [&] { return image.load(path.c_str(), true, MipMode::Single); }, why);
 }
 
 int storedLevelCount(const std::string& path)

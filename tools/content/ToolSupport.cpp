@@ -70,6 +70,11 @@ std::string byteCountText(uint64_t bytes)
     return text;
 }
 
+std::string readingText(const std::string& path)
+{
+    return "reading " + path + " (" + byteCountText(fileByteCount(path)) + ")";
+}
+
 void printJson(const nlohmann::ordered_json& value)
 {
     std::cout << value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
@@ -147,6 +152,13 @@ void Progress::abandon()
     stop();
     clearLine();
     quiet_ = true;
+}
+
+int Progress::fail(const std::string& file, const std::string& why)
+{
+    abandon();
+    reportFileError(tool_, file, why);
+    return ExitBadInput;
 }
 
 std::string countText(uint64_t n, const char* one, const char* many)

@@ -34,6 +34,8 @@ uint64_t fileByteCount(const std::string& path);
 std::string countText(uint64_t n, const char* one, const char* many);
 // "812 bytes", "54.3 KB", "61.0 MB".
 std::string byteCountText(uint64_t bytes);
+// "reading PATH (54.3 KB)", the first stage of a progress line.
+std::string readingText(const std::string& path);
 // Indented JSON and a line end on stdout; bytes that are not UTF-8 (in file names) are
 // replaced rather than refused.
 void printJson(const nlohmann::ordered_json& value);
@@ -53,6 +55,8 @@ public:
     void finish(const std::string& summary);
     // Takes the line away (before an error report), printing nothing more.
     void abandon();
+    // Abandons the line, reports the file's error and gives ExitBadInput.
+    int fail(const std::string& file, const std::string& why);
 
 private:
     void run();

@@ -29,26 +29,17 @@ std::string sizeText(int w, int h) { return std::to_string(w) + "x" + std::to_st
 int convert(const std::string& in, const std::string& out, const PictureOptions& options, bool quiet)
 {
     Progress progress(kTool, quiet);
-    progress.stage("reading " + in + " (" + byteCountText(fileByteCount(in)) + ")");
+    progress.stage(readingText(in));
     ImageData image;
     std::string why, note;
-    if (!readPicture(image, in, why)) {
-        progress.abandon();
-        reportFileError(kTool, in, why);
-        return ExitBadInput;
-    }
+    if (!readPicture(image, in, why))
+        return progress.fail(in, why);
     progress.stage("preparing " + sizeText(image.getWidth(), image.getHeight()) + " " + in);
-    if (!preparePicture(image, options, pictureFileKind(out), why, note)) {
-        progress.abandon();
-        reportFileError(kTool, in, why);
-        return ExitBadInput;
-    }
+    if (!preparePicture(image, options, pictureFileKind(out), why, note))
+        return progress.fail(in, why);
     progress.stage("writing " + out);
-    if (!writePicture(image, out, why)) {
-        progress.abandon();
-        reportFileError(kTool, out, why);
-        return ExitBadInput;
-    }
+    if (!writePicture(image, out, why))
+        return progress.fail(out, why);
     progress.finish(in + ": " + byteCountText(fileByteCount(in)) + " read, " +
                     sizeText(image.getWidth(), image.getHeight()) + " with " +
                     std::to_string(image.getMipLevelCount()) + " levels written to " + out);

@@ -164,34 +164,20 @@ void printText(const json& d)
     }
 }
 
-std::string readingText(const std::string& path)
-{
-    return "reading " + path + " (" + byteCountText(fileByteCount(path)) + ")";
-}
-
 int convert(const std::string& in, const std::string& out, const ModelOptions& options, bool quiet)
 {
     Progress progress(kTool, quiet);
     progress.stage(readingText(in));
     Mesh mesh;
     std::string why;
-    if (!readModel(mesh, in, why)) {
-        progress.abandon();
-        reportFileError(kTool, in, why);
-        return ExitBadInput;
-    }
+    if (!readModel(mesh, in, why))
+        return progress.fail(in, why);
     progress.stage("preparing " + std::to_string(triangleCount(mesh)) + " triangles of " + in);
-    if (!prepareModel(mesh, options, why)) {
-        progress.abandon();
-        reportFileError(kTool, in, why);
-        return ExitBadInput;
-    }
+    if (!prepareModel(mesh, options, why))
+        return progress.fail(in, why);
     progress.stage("writing " + out);
-    if (!writeModel(mesh, out, why)) {
-        progress.abandon();
-        reportFileError(kTool, out, why);
-        return ExitBadInput;
-    }
+    if (!writeModel(mesh, out, why))
+        return progress.fail(out, why);
     progress.finish(in + ": " + byteCountText(fileByteCount(in)) + " read, " + std::to_string(triangleCount(mesh)) +
                     " triangles written to " + out);
     return ExitOk;
@@ -207,9 +193,7 @@ int info(const std::vector<std::string>& files, bool asJson, bool quiet)
         Mesh mesh;
         std::string why;
         if (!readModel(mesh, path, why)) {
-            progress.abandon();
-            reportFileError(kTool, path, why);
-            status = ExitBadInput;
+            status = progress.fail(path, why);
             continue;
         }
         progress.finish(path + ": " + byteCountText(fileByteCount(path)) + " read, " +
