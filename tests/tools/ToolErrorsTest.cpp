@@ -103,8 +103,14 @@ TEST(ToolErrors, OutputIsReplacedOnlyWhenComplete)
     EXPECT_EQ(readText(out).substr(0, 4), std::string("\1\0\0\0", 4));
     ASSERT_EQ(kimg("convert " + dataPath("image/colour_rgb24.bmp") + " " + picture).status, 0);
     EXPECT_EQ(readText(picture).size(), 18u + 30 * 20 * 3);
-    for (const auto& entry : std::filesystem::directory_iterator(LD_SCRATCH))
-        EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();
+    // Only this test's files: the others run beside it in the same folder.
+    const std::string mine = std::filesystem::path(scratch("")).filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(LD_SCRATCH)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, mine.size(), mine) == 0) {
+            EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
+        }
+    }
     for (const std::string& f : {out, picture, bad, badPicture})
         std::remove(f.c_str());
 }
