@@ -94,7 +94,20 @@ bool FrameworkApp::continueAfterMessages(bool quitReceived)
 
 void FrameworkApp::createMainWindow()
 {
-    mainWindow = mainWindowFactory ? mainWindowFactory(this, restartMode) : nullptr;
+    if (!mainWindowFactory) {
+        mainWindow = nullptr;
+        return;
+    }
+    mainWindow = mainWindowFactory(this, restartMode);
+    if (mainWindow && mainWindow->handle())
+        return;
+    // No window (the window said why): nothing to draw into and nothing to restart, so
+    // the loop ends instead of rendering or making windows for ever. A window that never
+    // existed does not delete its object itself.
+    delete mainWindow;
+    mainWindow = nullptr;
+    restartMode = NoRestart;
+    failRun();
 }
 
 bool FrameworkApp::OnIdle(long)

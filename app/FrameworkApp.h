@@ -164,7 +164,8 @@ public:
 
 protected:
     bool continueAfterMessages(bool quitReceived) override;
-    // A new main window from the factory in the mode restartMode asks for.
+    // A new main window from the factory in the mode restartMode asks for. When none can
+    // be made the run fails: no restart, the loop ends, the exit code is EXIT_FAILURE.
     void createMainWindow();
     // Every binding to its default key.
     void setDefaultBindings();

@@ -70,6 +70,12 @@ bool Application::isIdleMessage(const MSG& msg)
 
 bool Application::continueAfterMessages(bool quitReceived) { return !quitReceived; }
 
+void Application::failRun()
+{
+    runFailed_ = true;
+    PostQuitMessage(EXIT_FAILURE);
+}
+
 void Application::closeMainWindow()
 {
     if (mainWindow && IsWindow(mainWindow->handle()))
@@ -105,7 +111,7 @@ int Application::Run()
         if (!continueAfterMessages(quit)) {
             closeMainWindow();
             const int code = ExitInstance();
-            return messageQueueFailed() ? EXIT_FAILURE : code;
+            return messageQueueFailed() || runFailed_ ? EXIT_FAILURE : code;
         }
     }
 }

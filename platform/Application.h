@@ -50,6 +50,9 @@ protected:
     bool pumpMessage();
     // The loop ended because the queue kept failing, not through the quit message.
     bool messageQueueFailed() const { return messageErrors_ >= kMaxMessageErrors; }
+    // The program cannot go on (no main window could be made): the loop ends at the next
+    // quit message and the exit code is EXIT_FAILURE whatever ExitInstance returns.
+    void failRun();
     // Runs the main window's close sequence when the loop ends while it still exists
     // (a quit message from elsewhere, or a failing queue), so that nothing it stores on
     // close is lost.
@@ -65,6 +68,7 @@ private:
     HINSTANCE instance_;
     MSG current_{};
     int messageErrors_ = 0;
+    bool runFailed_ = false;
     POINT lastMousePoint_{-1, -1};
     UINT lastMouseMessage_ = 0;
 };

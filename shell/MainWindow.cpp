@@ -6,6 +6,7 @@
 
 #include "app/FrameworkApp.h"
 #include "app/RegistryKey.h"
+#include "platform/SystemError.h"
 #include "renderer/GraphicsDevice.h"
 #include "shell/ControlsDialog.h"
 #include "shell/DisplayModeList.h"
@@ -95,7 +96,13 @@ MainWindow::MainWindow(FrameworkApp* app, int startMode) : app(app)
     if (mouseCaptured)
         SetCursorPos(centerX, centerY);
 
-    create("Render", fullscreen ? kFullscreenStyle : kWindowedStyle, windowedRect);
+    if (!create("Render", fullscreen ? kFullscreenStyle : kWindowedStyle, windowedRect)) {
+        // The application ends the run; the user learns why, and gets the desktop back.
+        const std::string why = platform::describeFailure("Could not create the main window");
+        if (fullscreen)
+            displayModes->restore();
+        MessageBoxA(nullptr, why.c_str(), "Error", MB_OK | MB_ICONERROR);
+    }
 }
 
 MainWindow::~MainWindow()

@@ -246,6 +246,58 @@ TEST_F(MainWindowTest, RefusedModeShowsTheErrorBoxAndOpensABorderedDefaultWindow
     EXPECT_EQ(storedValues()["FullScreen"], 0u);
 }
 
+// Stops the creation of the main window ("Render") of this thread while `block` is set,
+// the way a system out of window resources would.
+bool blockMainWindow = false;
+LRESULT CALLBACK refuseMainWindow(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND && blockMainWindow) {
+        const auto* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam);
+        if (create->lpcs->lpszName && std::string(create->lpcs->lpszName) == "Render")
+            return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A main window that cannot be created is reported, ends the loop (no frames, no
+// restarts, no further windows) and makes the exit code a failure.
+TEST_F(MainWindowTest, AMainWindowThatCannotBeCreatedIsReportedAndEndsTheProgramWithAFailure)
+{
+    const struct {
+        const char* what;
+        bool atStart;  // else at the restart after the first frame
+        int windows;   // windows that got graphics
+    } cases[] = {
+        {"at start", true, 0},
+        {"at a restart", false, 1},
+    };
+    for (const auto& c : cases) {
+        SettingsKeyGuard::clear();
+        HHOOK hook = SetWindowsHookExA(WH_CBT, refuseMainWindow, nullptr, GetCurrentThreadId());
+        ASSERT_NE(hook, nullptr);
+        blockMainWindow = c.atStart;
+        std::string boxText;
+        std::thread answer([&] { boxText = answerErrorBox(); });
+        TestApp app;
+        int frames = 0;
+        app.onFrame = [&](TestApp& a, int) {
+            ++frames;
+            blockMainWindow = true;
+            a.restartMode = Windowed;
+            PostMessageA(a.mainWindow->handle(), WM_CLOSE, 0, 0);
+            return true;
+        };
+        EXPECT_NE(app.runProgram(), 0) << c.what;
+        answer.join();
+        UnhookWindowsHookEx(hook);
+        blockMainWindow = false;
+        EXPECT_EQ(boxText.rfind("Could not create the main window", 0), 0u) << c.what << ": " << boxText;
+        EXPECT_EQ(app.createCalls, c.windows) << c.what;
+        EXPECT_EQ(frames, c.atStart ? 0 : 1) << c.what;
+        EXPECT_EQ(app.mainWindow, nullptr) << c.what;
+    }
+}
+
 // A fullscreen window and its viewport cover the mode in force: the closest mode when
 // the request is not offered, the platform's mode when it kept its own.
 TEST_F(MainWindowTest, FullscreenWindowAndViewportAreSizedFromTheModeInForce)
