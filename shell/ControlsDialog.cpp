@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -53,19 +54,34 @@ void centreOn(HWND dialog, HWND window)
     SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Set while a dialog thread runs; its window once it exists. Trivially destructible, so
+// a dialog still open while the program's statics go is safe.
+std::atomic<bool> dialogRunning{false};
+std::atomic<HWND> openDialog{nullptr};
+
 }  // namespace
 
 ControlsDialog::ControlsDialog(FrameworkApp* app)
-    : ModalDialog(controlsDialogTemplate(), nullptr), app(app), uiThread(GetCurrentThreadId())
+    : ModalDialog(controlsDialogTemplate(), nullptr), initial{}, uiThread(GetCurrentThreadId())
 {
+    for (int b = 0; b < kKeyBoxCount; ++b)
+        initial.keys[b] = *binding(*app, b);
+    initial.mouseSpeed = 5;
 }
 
 bool ControlsDialog::open(FrameworkApp* app)
 {
+    if (dialogRunning.exchange(true)) {
+        // Until its window exists, the dialog is on its way to the front anyway.
+        if (HWND d = openDialog.load())
+            SetForegroundWindow(d);
+        return true;
+    }
     auto* dialog = new ControlsDialog(app);
     if (platform::startThread(&ControlsDialog::threadProc, dialog))
         return true;
     delete dialog;
+    dialogRunning = false;
     return false;
 }
 
@@ -75,7 +91,9 @@ unsigned ControlsDialog::threadProc(void* p)
     InitCommonControlsEx(&controls);
     auto* dialog = static_cast<ControlsDialog*>(p);
     dialog->runModal();
+    openDialog = nullptr;
     delete dialog;
+    dialogRunning = false;
     return 0;
 }
 
@@ -107,15 +125,12 @@ bool ControlsDialog::exchange(bool store, ControlSettings& settings)
 
 bool ControlsDialog::onInitDialog()
 {
+    openDialog = handle();
     ControlSettings settings{};
-    if (!exchange(false, settings)) {
-        // No main window to ask: show what the application holds.
-        for (int b = 0; b < kKeyBoxCount; ++b)
-            settings.keys[b] = *binding(*app, b);
-        settings.mouseSpeed = 5;
-    } else {
+    if (!exchange(false, settings))
+        settings = initial;  // no main window to ask: what the application held at the click
+    else
         centreOn(handle(), mainWindow);
-    }
     for (int i = 0; i < kKeyNameCount; ++i)
         for (int b = 0; b < kKeyBoxCount; ++b) {
             sendItem(kFirstKeyBox + b, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(keyNames[i].name));
@@ -135,11 +150,9 @@ void ControlsDialog::onOK()
         settings.keys[b] = index >= 0 && index < kKeyNameCount ? keyNames[index].code : -1;
     }
     settings.mouseSpeed = static_cast<int>(sendItem(IdMouseSpeed, TBM_GETPOS));
-    if (!exchange(true, settings)) {
-        // The program is past its last window; the bindings are still saved at exit.
-        for (int b = 0; b < kKeyBoxCount; ++b)
-            if (settings.keys[b] >= 0)
-                *binding(*app, b) = settings.keys[b];
-    }
+    // Only the main window's thread sets the bindings. With no main window to answer the
+    // program is past its last window and has saved them, or is about to: setting them
+    // from here would race that.
+    exchange(true, settings);
     endDialog(IDOK);
 }

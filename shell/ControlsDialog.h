@@ -1,7 +1,9 @@
 #pragma once
 // The key-binding dialog: eleven key lists and the mouse speed, run modally on a thread
 // of its own so that frames go on behind it. OK hands the choices to the main window's
-// thread, which owns the bindings and the mouse speed; Cancel changes nothing.
+// thread, which owns the bindings and the mouse speed; Cancel changes nothing. The
+// dialog's thread never touches the application object, so it may outlive it; one
+// dialog is open at a time.
 #include <windows.h>
 
 #include "platform/ModalDialog.h"
@@ -17,11 +19,12 @@ struct ControlSettings {
 
 class ControlsDialog : public platform::ModalDialog {
 public:
-    // Made on the user-interface thread, whose main window the dialog talks to.
+    // Made on the user-interface thread, whose main window the dialog talks to; it takes
+    // the application's bindings then, to show should no main window answer.
     explicit ControlsDialog(FrameworkApp* app);
 
-    // Opens a new dialog on a thread of its own and returns at once; false when no thread
-    // could be started.
+    // Opens the dialog on a thread of its own and returns at once, or brings the open one
+    // to the front; false when no thread could be started.
     static bool open(FrameworkApp* app);
 
     // The binding field that the list at position `box` (its identifier - 1004) edits.
@@ -37,7 +40,7 @@ private:
     // user-interface thread; false when no main window answered.
     bool exchange(bool store, ControlSettings& settings);
 
-    FrameworkApp* app;
+    ControlSettings initial;  // the application's bindings at construction
     DWORD uiThread;
     HWND mainWindow = nullptr;  // the window that answered the last exchange
 };

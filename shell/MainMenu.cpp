@@ -33,10 +33,18 @@ void appendPopup(HMENU menu, HMENU popup, const char* text)
     AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), text);
 }
 
-// The box belongs to the main window but runs its own loop, so frames go on behind it.
-unsigned aboutThread(void* owner)
+// The box runs its own loop, so frames go on behind it. Its owner is a hidden window of
+// this thread lying over the main window: the box is placed on the main window, and the
+// two threads' input is not tied together as an owner on the other thread would tie it.
+unsigned aboutThread(void* mainWindow)
 {
-    MessageBoxA(static_cast<HWND>(owner), kAboutText, "About", MB_OK | MB_ICONINFORMATION);
+    RECT r{};
+    GetWindowRect(static_cast<HWND>(mainWindow), &r);
+    HWND owner = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, r.left, r.top, r.right - r.left,
+                                 r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    MessageBoxA(owner, kAboutText, "About", MB_OK | MB_ICONINFORMATION);
+    if (owner)
+        DestroyWindow(owner);
     return 0;
 }
 

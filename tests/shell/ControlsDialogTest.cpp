@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 
 #include "FakeDisplay.h"
 #include "ShellTestApp.h"
+#include "shell/ControlsDialog.h"
 #include "shell/ControlsDialogTemplate.h"
 #include "shell/KeyNames.h"
 #include "support/SettingsKeyGuard.h"
@@ -361,6 +363,114 @@ TEST_F(ControlsDialogTest, OkAfterARestartReachesTheNewMainWindow)
     EXPECT_EQ(speedAfter, 3);
     EXPECT_EQ(app.leftKey, 74);
     EXPECT_EQ(storedValues()["MouseSpeed"], 3u);
+}
+
+std::vector<HWND> controlsDialogs()
+{
+    std::vector<HWND> found;
+    EnumWindows(
+        [](HWND w, LPARAM out) {
+            char title[32] = {}, cls[32] = {};
+            GetWindowTextA(w, title, sizeof(title));
+            GetClassNameA(w, cls, sizeof(cls));
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == GetCurrentProcessId() && IsWindowVisible(w) && std::string(title) == "Controls" &&
+                std::string(cls) == "#32770")
+                reinterpret_cast<std::vector<HWND>*>(out)->push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST_F(ControlsDialogTest, ASecondClickKeepsTheOneDialogAndAfterItClosesAClickOpensANewOne)
+{
+    FakeDisplay display;
+    ShellTestApp app;
+    HWND first = nullptr, second = nullptr;
+    size_t most = 0;
+    int waited = 0;
+    enum { Opening, Clicked, Closing, Reopening, Done } step = Opening;
+    app.onFrame = [&](TestApp& a, int frame) {
+        HWND w = a.mainWindow->handle();
+        if (frame > 20000)
+            return false;
+        if (frame == 1) {
+            PostMessageA(w, WM_COMMAND, MainWindow::CmdConfigureControls, 0);
+            return true;
+        }
+        Sleep(5);
+        const std::vector<HWND> open = controlsDialogs();
+        most = std::max(most, open.size());
+        switch (step) {
+        case Opening:
+            if (!open.empty()) {
+                first = open[0];
+                PostMessageA(w, WM_COMMAND, MainWindow::CmdConfigureControls, 0);
+                step = Clicked;
+            }
+            return true;
+        case Clicked:
+            // Long enough for a second dialog to show, were one started.
+            if (++waited < 200)
+                return true;
+            for (HWND d : open)
+                PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+            step = Closing;
+            return true;
+        case Closing:
+            if (open.empty()) {
+                PostMessageA(w, WM_COMMAND, MainWindow::CmdConfigureControls, 0);
+                step = Reopening;
+            }
+            return true;
+        case Reopening:
+            if (open.empty())
+                return true;
+            second = open[0];
+            PostMessageA(second, WM_COMMAND, IDCANCEL, 0);
+            step = Done;
+            return true;
+        case Done:
+            return !open.empty();
+        }
+        return false;
+    };
+    EXPECT_EQ(app.runProgram(), 0);
+    EXPECT_EQ(step, Done);
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(most, 1u) << "one dialog at a time";
+    EXPECT_NE(second, nullptr) << "a click after the close opens the dialog again";
+}
+
+// Only the main window's thread sets the bindings: a dialog that finds no main window to
+// answer (the program is past its last one) shows the bindings of the moment it was opened
+// and leaves them alone on OK.
+TEST_F(ControlsDialogTest, WithoutAMainWindowOkSetsNothingFromTheDialogsThread)
+{
+    TestApp app;
+    app.leftKey = 37;
+    ASSERT_TRUE(ControlsDialog::open(&app));
+    HWND dialog = nullptr;
+    for (int i = 0; i < 1000 && !dialog; ++i) {
+        dialog = findControlsDialog();
+        Sleep(10);
+    }
+    ASSERT_NE(dialog, nullptr);
+    // The lists are filled once the dialog gave up looking for a main window.
+    std::string shown;
+    for (int i = 0; i < 1000 && (shown = selectedName(dialog, 1004)) == "(none)"; ++i)
+        Sleep(10);
+    EXPECT_EQ(shown, "Left");
+    select(dialog, 1004, "J");
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 1000 && IsWindow(dialog); ++i)
+        Sleep(10);
+    EXPECT_FALSE(IsWindow(dialog));
+    // The thread is done once another dialog may open.
+    Sleep(200);
+    EXPECT_EQ(app.leftKey, 37);
 }
 
 }  // namespace

@@ -438,6 +438,7 @@ TEST_F(MenuTest, AboutShowsAnInformationBoxOnAThreadOfItsOwnWhileFramesGoOn)
     DWORD boxThread = 0;
     std::string text;
     int framesWithBox = 0;
+    bool boxInsideMain = false;
     app.onFrame = [&](TestApp& a, int frame) {
         HWND w = a.mainWindow->handle();
         if (frame == 1) {
@@ -452,6 +453,11 @@ TEST_F(MenuTest, AboutShowsAnInformationBoxOnAThreadOfItsOwnWhileFramesGoOn)
             }
             boxThread = GetWindowThreadProcessId(box, nullptr);
             owner = GetWindow(box, GW_OWNER);
+            RECT b{}, m{};
+            GetWindowRect(box, &b);
+            GetWindowRect(w, &m);
+            const POINT centre{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+            boxInsideMain = PtInRect(&m, centre) != 0;
             char buffer[512] = {};
             GetDlgItemTextA(box, 0xFFFF, buffer, sizeof(buffer));
             text = buffer;
@@ -464,7 +470,11 @@ TEST_F(MenuTest, AboutShowsAnInformationBoxOnAThreadOfItsOwnWhileFramesGoOn)
     EXPECT_EQ(app.runProgram(), 0);
     ASSERT_NE(box, nullptr);
     EXPECT_NE(boxThread, GetCurrentThreadId());
-    EXPECT_EQ(owner, app.windows.at(0));
+    // Owned by a window of its own thread, placed on the main window.
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(GetWindowThreadProcessId(owner, nullptr), boxThread);
+    EXPECT_NE(owner, app.windows.at(0));
+    EXPECT_TRUE(boxInsideMain) << "the box lies on the main window";
     EXPECT_EQ(text.rfind("This application was written by Kelva.\n\n", 0), 0u) << text;
     EXPECT_EQ(framesWithBox, 5);
 }
