@@ -1,6 +1,8 @@
 #include "demo/LightingDemoApp.h"
 
 #include "glext/Extensions.h"
+#include "glext/GLCalls.h"
+#include "renderer/GLGraphicsDevice.h"
 #include "model/GLMesh.h"
 
 namespace {
@@ -152,8 +154,12 @@ bool LightingDemoApp::drawFrame()
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(view);
 
+    // The clear, the depth test and its function, and the two matrices.
+    glFrameCalls.state += 7;
     if (!model || !device)
         return true;
+    // The OpenGL layer makes every device this program draws with.
+    GLGraphicsDevice* gl = static_cast<GLGraphicsDevice*>(device);
 
     // The overlay of the previous frame left its own matrices behind.
     glMatrixMode(GL_MODELVIEW);
@@ -162,6 +168,7 @@ bool LightingDemoApp::drawFrame()
     glLoadMatrixf(projection);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
+    glFrameCalls.state += 6;
 
     // A batch beyond the loaded textures has no texture of its own and is skipped.
     const uint32_t batches = model->getBatchCount() < textures.count() ? model->getBatchCount() : textures.count();
@@ -176,15 +183,17 @@ bool LightingDemoApp::drawFrame()
             if (i > 0)
                 device->setBlending(BlendOne, BlendOne, BlendModeAdd);
             device->apply();
-            glProgramLocalParameter4fARB(GL_VERTEX_PROGRAM_ARB, 0, position.x, position.y, position.z, 0);
-            glProgramLocalParameter4fARB(GL_VERTEX_PROGRAM_ARB, 1, l.x, l.y, l.z, 0);
-            glProgramLocalParameter4fARB(GL_FRAGMENT_PROGRAM_ARB, 0, toLight.x, toLight.y, toLight.z, 0);
-            glProgramLocalParameter4fARB(GL_FRAGMENT_PROGRAM_ARB, 1, l.x, l.y, l.z, 0);
-            glProgramLocalParameter4fARB(GL_FRAGMENT_PROGRAM_ARB, 2, light.colour.r, light.colour.g,
-                                         light.colour.b, light.colour.a);
+            // Through the device's cache: only the first batch of a light changes them.
+            gl->setProgramParameter(GL_VERTEX_PROGRAM_ARB, 0, position.x, position.y, position.z, 0);
+            gl->setProgramParameter(GL_VERTEX_PROGRAM_ARB, 1, l.x, l.y, l.z, 0);
+            gl->setProgramParameter(GL_FRAGMENT_PROGRAM_ARB, 0, toLight.x, toLight.y, toLight.z, 0);
+            gl->setProgramParameter(GL_FRAGMENT_PROGRAM_ARB, 1, l.x, l.y, l.z, 0);
+            gl->setProgramParameter(GL_FRAGMENT_PROGRAM_ARB, 2, light.colour.r, light.colour.g, light.colour.b,
+                                    light.colour.a);
             static_cast<GLDrawBatch*>(model->getBatch(j))->draw();
         }
     }
     glDisable(GL_CULL_FACE);
+    ++glFrameCalls.state;
     return true;
 }

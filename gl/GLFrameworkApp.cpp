@@ -1,10 +1,13 @@
 #include "gl/GLFrameworkApp.h"
 
+#include "glext/GLCalls.h"
+
 #include <shlobj.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "glext/Extensions.h"
 #include "image/ImageData.h"
@@ -44,6 +47,7 @@ bool PixelFormatProbeWindow::probe(const PIXELFORMATDESCRIPTOR& descriptor)
     if (format != 0 && SetPixelFormat(dc, format, &descriptor)) {
         HGLRC context = wglCreateContext(dc);
         if (context) {
+            contextMadeCurrent();
             if (wglMakeCurrent(dc, context)) {
                 loadExtensions(dc);
                 ok = true;
@@ -135,6 +139,7 @@ bool GLFrameworkApp::createGraphics(HWND window, int multisample, bool, int)
         return false;
     }
     hglrc = wglCreateContext(hdc);
+    contextMadeCurrent();
     if (!hglrc || !wglMakeCurrent(hdc, hglrc)) {
         if (hglrc)
             wglDeleteContext(hglrc);
@@ -220,6 +225,18 @@ bool GLFrameworkApp::processCommand(const char* line, TextString& output)
     reader.setText(line);
     char word[TokenReader::kBufferSize] = "";
     if (reader.next(word, isAlphabetical)) {
+        if (equalsIgnoringCase(word, "stats")) {
+            char option[TokenReader::kBufferSize] = "";
+            if (!reader.next(option, isAlphabetical)) {
+                output.assign(statsText().text());
+            } else if (equalsIgnoringCase(option, "on") || equalsIgnoringCase(option, "off")) {
+                showStats = equalsIgnoringCase(option, "on");
+                output.assign(showStats ? "Statistics shown" : "Statistics hidden");
+            } else {
+                output.assign("Usage: stats [on|off]");
+            }
+            return true;
+        }
         if (equalsIgnoringCase(word, "extensions")) {
             output.assign(driverString(GL_EXTENSIONS));
             output.replace(" ", "\r\n");
@@ -239,10 +256,29 @@ bool GLFrameworkApp::processCommand(const char* line, TextString& output)
     return FrameworkApp::processCommand(line, output);
 }
 
+TextString GLFrameworkApp::statsText() const
+{
+    const GLCallCounts& c = lastFrameCalls;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%u calls: %u state, %u binds, %u parameters, %u draws; cache %u hits, %u misses; %.2f ms",
+                  c.calls(), c.state, c.binds, c.parameters, c.draws, c.cacheHits, c.cacheMisses,
+                  double(lastFrameTime) * 1000.0);
+    return TextString(text);
+}
+
 void GLFrameworkApp::swapBuffers()
 {
+    // The line shows the previous frame, so it is drawn before this frame's counts close.
+    if (showStats && device && fontTexture != -1) {
+        selectOverlayState();
+        drawTextLine(statsText().text(), 0.02f, 0.95f, 0.014f, 0.03f);
+    }
     if (hdc)
         SwapBuffers(hdc);
+    lastFrameCalls = glFrameCalls;
+    lastFrameTime = frameTime;
+    glFrameCalls = GLCallCounts();
 }
 
 void GLFrameworkApp::setViewport(int width, int height)
@@ -326,6 +362,8 @@ void GLFrameworkApp::drawText(const char* text, float x, float y, float charWidt
 
     const float cell = 1.0f / 16;
     const float lineStart = x;
+    glFrameCalls.state += 5;
+    glFrameCalls.draws += 2;
     glBegin(GL_QUADS);
     for (const char* p = text; *p; ++p) {
         const unsigned c = static_cast<unsigned char>(*p);
@@ -344,9 +382,37 @@ void GLFrameworkApp::drawText(const char* text, float x, float y, float charWidt
         glVertex2f(x + charWidth, y + charHeight);
         glTexCoord2f(u, v + cell);
         glVertex2f(x, y + charHeight);
+        glFrameCalls.draws += 8;
         x += charWidth;
     }
     glEnd();
+}
+
+void GLFrameworkApp::drawTextLine(const char* text, float x, float y, float charWidth, float charHeight)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 1, 0, -1, 100);
+    const float cell = 1.0f / 16;
+    std::vector<float> corners, cells;
+    for (const char* p = text; *p; ++p, x += charWidth) {
+        const unsigned c = static_cast<unsigned char>(*p);
+        const float u = static_cast<float>(c % 16) * cell, v = static_cast<float>(c / 16) * cell;
+        corners.insert(corners.end(), {x, y, x + charWidth, y, x + charWidth, y + charHeight, x, y + charHeight});
+        cells.insert(cells.end(), {u, v, u + cell, v, u + cell, v + cell, u, v + cell});
+    }
+    clientActiveTexture(GL_TEXTURE0_ARB);
+    glVertexPointer(2, GL_FLOAT, 0, corners.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, cells.data());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDrawArrays(GL_QUADS, 0, GLsizei(corners.size() / 2));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glFrameCalls.state += 11;
+    ++glFrameCalls.draws;
 }
 
 bool GLFrameworkApp::load() { return true; }

@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include "app/FrameworkApp.h"
+#include "glext/GLCalls.h"
 #include "platform/FrameWindow.h"
 
 // A never-visible window whose only use is a temporary context, so that the extension
@@ -38,7 +39,9 @@ public:
     // The pending OpenGL errors by name, comma-separated; empty when none. Reading them
     // clears them.
     TextString graphicsErrors() override;
-    // "extensions", "vendor", "renderer" and "version"; any other line goes to the base.
+    // "extensions", "vendor", "renderer" and "version"; "stats" (the previous frame's
+    // OpenGL calls by class, the cache's hits and misses and the frame time) and "stats on"
+    // / "stats off" (that line at the bottom of the picture); any other line goes to the base.
     bool processCommand(const char* line, TextString& output) override;
     void swapBuffers() override;
     void setViewport(int width, int height) override;
@@ -71,7 +74,16 @@ public:
     // two multisample pairs only when `samples` is above 0.
     static int pixelFormatAttributes(const PixelFormatRequest& request, int samples, int* out, int capacity);
 
+    // The statistics line: the calls counted in the previous frame.
+    TextString statsText() const;
+    // One line of text like drawText, but from client arrays in one draw call, so that the
+    // statistics cost the frame they describe a dozen calls rather than eight per glyph.
+    void drawTextLine(const char* text, float x, float y, float charWidth, float charHeight);
+
     HDC hdc = nullptr;
     HGLRC hglrc = nullptr;
     int pixelFormat = 0;
+    GLCallCounts lastFrameCalls;
+    float lastFrameTime = 0;
+    bool showStats = false;
 };

@@ -1,5 +1,7 @@
 #include "model/GLMesh.h"
 
+#include "glext/GLCalls.h"
+
 #include <cstdint>
 
 GLenum glComponentType(int32_t format)
@@ -63,12 +65,13 @@ void GLDrawBatch::deleteBuffers()
 
 namespace {
 
-// Makes `unit` the client unit that texture-coordinate arrays go to. Without multitexture
+// Makes `unit` the client unit that texture-coordinate arrays go to (sent only when it is
+// not the unit already selected). Without multitexture
 // the entry point may be missing and only unit 0 exists: false for any other unit.
 bool selectClientUnit(int32_t unit)
 {
     if (glClientActiveTextureARB) {
-        glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
+        clientActiveTexture(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
         return true;
     }
     return unit == 0;
@@ -78,10 +81,13 @@ bool selectClientUnit(int32_t unit)
 
 void GLDrawBatch::draw()
 {
+    GLCallCounts& calls = glFrameCalls;
     const bool arbBuffers = GL_ARB_vertex_buffer_object;
     const bool atiBuffers = !arbBuffers && GL_ATI_vertex_array_object && vertexBuffer != 0;
-    if (arbBuffers && vertexBuffer)
+    if (arbBuffers && vertexBuffer) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
+        ++calls.binds;
+    }
 
     for (uint32_t i = 0; i < attributes.count(); ++i) {
         const VertexAttribute& a = attributes[i];
@@ -112,6 +118,7 @@ void GLDrawBatch::draw()
             }
         }
         glEnableClientState(array);
+        calls.state += 2;
     }
 
     const GLenum mode = glPrimitiveMode(primitiveType);
@@ -122,11 +129,14 @@ void GLDrawBatch::draw()
             pointer = nullptr;
         }
         glDrawElements(mode, indexCount, indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, pointer);
-        if (indexBuffer)
+        if (indexBuffer) {
             glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+            calls.binds += 2;
+        }
     } else {
         glDrawArrays(mode, 0, vertexCount);
     }
+    ++calls.draws;
 
     for (uint32_t i = 0; i < attributes.count(); ++i) {
         const VertexAttribute& a = attributes[i];
@@ -136,10 +146,13 @@ void GLDrawBatch::draw()
         if (a.type == TexCoord && !selectClientUnit(a.index))
             continue;
         glDisableClientState(array);
+        ++calls.state;
     }
 
-    if (arbBuffers && vertexBuffer)
+    if (arbBuffers && vertexBuffer) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        ++calls.binds;
+    }
 }
 
 bool GLDrawBatch::uploadToBuffers()

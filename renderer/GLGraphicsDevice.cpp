@@ -87,13 +87,32 @@ GLGraphicsDevice::GLGraphicsDevice(_XDisplay* display, unsigned long drawable, _
     }
     for (int u = 0; u < MaxTextureUnits; ++u)
         combineColor[u] = combineAlpha[u] = EnvModulate;
+    // The unit of a fresh context is unit 0, but this one may have been used before.
+    glUnit = -1;
+    unitGeneration = contextGeneration();
     initStateCache();
+}
+
+void GLGraphicsDevice::useActiveUnit()
+{
+    if (unitGeneration != contextGeneration()) {
+        unitGeneration = contextGeneration();
+        glUnit = -1;
+    }
+    if (glUnit == activeUnit || !glActiveTextureARB)
+        return;
+    glUnit = activeUnit;
+    glActiveTextureARB(GL_TEXTURE0_ARB + activeUnit);
+    ++glFrameCalls.state;
 }
 
 GLGraphicsDevice::~GLGraphicsDevice() {}
 
 void GLGraphicsDevice::createTextureObject(TextureRecord& record)
 {
+    // Both kinds bind their new texture on OpenGL's active unit (the render target when it
+    // is created, right after this).
+    useActiveUnit();
     if (record.isRenderTarget) {
         record.images[0] = new GLRenderTarget();
         return;
@@ -117,6 +136,7 @@ void GLGraphicsDevice::deleteTextureObject(TextureRecord& record)
 
 bool GLGraphicsDevice::uploadTexture(TextureRecord& record)
 {
+    useActiveUnit();
     const bool uploaded = sendTexture(record);
     // createTextureObject bound the new name behind the cache's back; where the cache says
     // the active unit holds a texture on the same target, put that one back so that the
@@ -227,6 +247,7 @@ void GLGraphicsDevice::unbindAllTextures()
 {
     for (int u = 0; u < textureUnitCount; ++u) {
         activateTextureUnit(u);
+        useActiveUnit();
         glBindTexture(GL_TEXTURE_1D, 0);
         glBindTexture(GL_TEXTURE_2D, 0);
         if (GL_EXT_texture3D)
@@ -241,6 +262,7 @@ void GLGraphicsDevice::createPixelShaderObject(PixelShaderRecord& record)
     if (record.type == FragmentProgramType && glGenProgramsARB) {
         glGenProgramsARB(1, &record.name);
         glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, record.name);
+        boundProgram(GL_FRAGMENT_PROGRAM_ARB) = record.name;
     } else if (record.type == AtiFragmentShaderType && glGenFragmentShadersATI) {
         record.name = glGenFragmentShadersATI(1);
         glBindFragmentShaderATI(record.name);
@@ -251,8 +273,10 @@ void GLGraphicsDevice::deletePixelShaderObject(PixelShaderRecord& record)
 {
     if (record.type == RegisterCombinersType)
         glDeleteLists(record.name, 1);
-    else if (record.type == FragmentProgramType && glDeleteProgramsARB)
+    else if (record.type == FragmentProgramType && glDeleteProgramsARB) {
+        forgetProgram(GL_FRAGMENT_PROGRAM_ARB, record.name);
         glDeleteProgramsARB(1, &record.name);
+    }
     else if (record.type == AtiFragmentShaderType && glDeleteFragmentShaderATI)
         glDeleteFragmentShaderATI(record.name);
 }
@@ -270,12 +294,43 @@ void GLGraphicsDevice::createVertexShaderObject(VertexShaderRecord& record)
         return;
     glGenProgramsARB(1, &record.name);
     glBindProgramARB(GL_VERTEX_PROGRAM_ARB, record.name);
+    boundProgram(GL_VERTEX_PROGRAM_ARB) = record.name;
 }
 
 void GLGraphicsDevice::deleteVertexShaderObject(VertexShaderRecord& record)
 {
-    if (glDeleteProgramsARB)
-        glDeleteProgramsARB(1, &record.name);
+    if (!glDeleteProgramsARB)
+        return;
+    forgetProgram(GL_VERTEX_PROGRAM_ARB, record.name);
+    glDeleteProgramsARB(1, &record.name);
+}
+
+void GLGraphicsDevice::forgetProgram(GLenum target, GLuint name)
+{
+    // Deleting the bound program binds 0 in its place.
+    if (boundProgram(target) == name)
+        boundProgram(target) = 0;
+    for (CachedParameter& p : parameters[target == GL_VERTEX_PROGRAM_ARB ? 0 : 1])
+        if (p.program == name)
+            p.program = 0;
+}
+
+void GLGraphicsDevice::setProgramParameter(GLenum target, GLuint index, float x, float y, float z, float w)
+{
+    if (!glProgramLocalParameter4fARB)
+        return;
+    const GLuint program = boundProgram(target);
+    if (index < kCachedParameters && program != 0) {
+        CachedParameter& p = parameters[target == GL_VERTEX_PROGRAM_ARB ? 0 : 1][index];
+        if (p.program == program && p.value[0] == x && p.value[1] == y && p.value[2] == z && p.value[3] == w) {
+            ++glFrameCalls.cacheHits;
+            return;
+        }
+        p = CachedParameter{program, {x, y, z, w}};
+    }
+    ++glFrameCalls.cacheMisses;
+    glProgramLocalParameter4fARB(target, index, x, y, z, w);
+    ++glFrameCalls.parameters;
 }
 
 void GLGraphicsDevice::uploadVertexShader(VertexShaderRecord& record)
@@ -289,41 +344,46 @@ void GLGraphicsDevice::uploadVertexShader(VertexShaderRecord& record)
 #ifdef _WIN32
 bool GLGraphicsDevice::makeCurrent()
 {
+    contextMadeCurrent();
     wglMakeCurrent(hdc, hglrc);
     return true;
 }
 #endif
 
-void GLGraphicsDevice::activateTextureUnit(int32_t unit)
-{
-    if (unit == activeUnit)
-        return;
-    activeUnit = unit;
-    if (glActiveTextureARB)
-        glActiveTextureARB(GL_TEXTURE0_ARB + unit);
-}
+// Only recorded: the apply walk visits every unit, and most have nothing to change.
+void GLGraphicsDevice::activateTextureUnit(int32_t unit) { activeUnit = unit; }
 
 void GLGraphicsDevice::applyTexture(TextureID id)
 {
     TextureID& current = currentTextures[activeUnit];
-    if (id == current)
+    if (id == current) {
+        ++glFrameCalls.cacheHits;
         return;
+    }
+    ++glFrameCalls.cacheMisses;
     const TextureRecord* from = findTexture(current);
     const TextureRecord* to = findTexture(id);
+    if (from || to)
+        useActiveUnit();
     if (from && from->isRenderTarget && from->renderTarget())
         from->renderTarget()->releaseAsTexture();
     if (!to) {
-        if (from)
+        if (from) {
             glDisable(textureTarget(from->type));
+            ++glFrameCalls.state;
+        }
     } else {
         const GLenum target = textureTarget(to->type);
         if (!from) {
             glEnable(target);
+            ++glFrameCalls.state;
         } else if (from->type != to->type) {
             glDisable(textureTarget(from->type));
             glEnable(target);
+            glFrameCalls.state += 2;
         }
         glBindTexture(target, to->name);
+        ++glFrameCalls.binds;
         if (to->isRenderTarget && to->renderTarget())
             to->renderTarget()->bindAsTexture();
     }
@@ -379,11 +439,13 @@ void GLGraphicsDevice::configureCombineStage(bool alpha, TextureEnvMode mode)
         return;
     }
     glTexEnvi(GL_TEXTURE_ENV, combine, function);
+    ++glFrameCalls.state;
     for (int n = 0; n < 3 && sources[n] != 0; ++n) {
         glTexEnvi(GL_TEXTURE_ENV, source0 + n, sources[n]);
         // The interpolation weight is the texture's alpha in both stages.
         const bool weightAlpha = mode == EnvBlendByTextureAlpha && n == 2;
         glTexEnvi(GL_TEXTURE_ENV, operand0 + n, weightAlpha ? GL_SRC_ALPHA : operand);
+        glFrameCalls.state += 2;
     }
     (alpha ? combineAlpha : combineColor)[activeUnit] = mode;
 }
@@ -391,8 +453,13 @@ void GLGraphicsDevice::configureCombineStage(bool alpha, TextureEnvMode mode)
 void GLGraphicsDevice::applyTextureEnv(TextureEnvMode colorMode, TextureEnvMode alphaMode)
 {
     const int u = activeUnit;
-    if (colorMode == currentColorEnv[u] && alphaMode == currentAlphaEnv[u])
+    if (colorMode == currentColorEnv[u] && alphaMode == currentAlphaEnv[u]) {
+        ++glFrameCalls.cacheHits;
         return;
+    }
+    ++glFrameCalls.cacheMisses;
+    useActiveUnit();
+    ++glFrameCalls.state;
     if (colorMode == alphaMode &&
         (colorMode == EnvModulate || colorMode == EnvAdd || colorMode == EnvReplaceTexture)) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE,
@@ -411,22 +478,31 @@ void GLGraphicsDevice::applyTextureEnv(TextureEnvMode colorMode, TextureEnvMode 
 void GLGraphicsDevice::applyTexGen(TexGenMode mode)
 {
     TexGenMode& current = currentTexGen[activeUnit];
-    if (mode == current)
+    if (mode == current) {
+        ++glFrameCalls.cacheHits;
         return;
+    }
+    ++glFrameCalls.cacheMisses;
+    useActiveUnit();
     static const GLenum coordinates[4] = {GL_S, GL_T, GL_R, GL_Q};
     static const GLenum enables[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
                                       GL_TEXTURE_GEN_Q};
     if (mode == TexGenNone) {
         for (GLenum e : enables)
             glDisable(e);
+        glFrameCalls.state += 4;
     } else {
-        if (current == TexGenNone)
+        if (current == TexGenNone) {
             for (GLenum e : enables)
                 glEnable(e);
-        if (mode == TexGenObjectLinear || mode == TexGenEyeLinear)
+            glFrameCalls.state += 4;
+        }
+        if (mode == TexGenObjectLinear || mode == TexGenEyeLinear) {
             for (GLenum c : coordinates)
                 glTexGeni(c, GL_TEXTURE_GEN_MODE,
                           mode == TexGenObjectLinear ? GL_OBJECT_LINEAR : GL_EYE_LINEAR);
+            glFrameCalls.state += 4;
+        }
     }
     current = mode;
 }
@@ -438,68 +514,93 @@ const PixelShaderRecord* GLGraphicsDevice::findPixelShader(ShaderID id) const
 
 void GLGraphicsDevice::applyPixelShader(ShaderID id)
 {
-    if (id == currentPixelShader)
+    if (id == currentPixelShader) {
+        ++glFrameCalls.cacheHits;
         return;
+    }
+    ++glFrameCalls.cacheMisses;
     const PixelShaderRecord* from = findPixelShader(currentPixelShader);
     const PixelShaderRecord* to = findPixelShader(id);
     if (!to) {
-        if (from)
+        if (from) {
             glDisable(from->type);
+            ++glFrameCalls.state;
+        }
     } else {
         if (!from) {
             glEnable(to->type);
+            ++glFrameCalls.state;
         } else if (from->type != to->type) {
             glDisable(from->type);
             glEnable(to->type);
+            glFrameCalls.state += 2;
         }
-        if (to->type == FragmentProgramType && glBindProgramARB)
+        if (to->type == FragmentProgramType && glBindProgramARB) {
             glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, to->name);
-        else if (to->type == AtiFragmentShaderType && glBindFragmentShaderATI)
+            boundProgram(GL_FRAGMENT_PROGRAM_ARB) = to->name;
+        } else if (to->type == AtiFragmentShaderType && glBindFragmentShaderATI) {
             glBindFragmentShaderATI(to->name);
-        else if (to->type == RegisterCombinersType)
+        } else if (to->type == RegisterCombinersType) {
             glCallList(to->name);
+        }
+        ++glFrameCalls.binds;
     }
     currentPixelShader = id;
 }
 
 void GLGraphicsDevice::applyVertexShader(ShaderID id)
 {
-    if (id == currentVertexShader)
+    if (id == currentVertexShader) {
+        ++glFrameCalls.cacheHits;
         return;
+    }
+    ++glFrameCalls.cacheMisses;
     const bool valid = id >= 0 && uint32_t(id) < vertexShaders.count();
     if (!valid) {
         glDisable(GL_VERTEX_PROGRAM_ARB);
+        ++glFrameCalls.state;
     } else {
-        if (currentVertexShader == -1)
+        if (currentVertexShader == -1) {
             glEnable(GL_VERTEX_PROGRAM_ARB);
-        if (glBindProgramARB)
+            ++glFrameCalls.state;
+        }
+        if (glBindProgramARB) {
             glBindProgramARB(GL_VERTEX_PROGRAM_ARB, vertexShaders[uint32_t(id)].name);
+            boundProgram(GL_VERTEX_PROGRAM_ARB) = vertexShaders[uint32_t(id)].name;
+            ++glFrameCalls.binds;
+        }
     }
     currentVertexShader = id;
 }
 
 void GLGraphicsDevice::applyBlending(int32_t srcFactor, int32_t dstFactor, int32_t mode)
 {
+    const uint32_t before = glFrameCalls.state;
     if (blendingSelected) {
         if (srcFactor != currentSrcFactor || dstFactor != currentDstFactor) {
             currentSrcFactor = srcFactor;
             currentDstFactor = dstFactor;
             glBlendFunc(GLenum(srcFactor), GLenum(dstFactor));
+            ++glFrameCalls.state;
         }
         // Without the blend-equation extensions the equation stays addition; the cache
         // keeps saying so.
         if (mode != currentBlendMode && glBlendEquationEXT) {
             currentBlendMode = mode;
             glBlendEquationEXT(GLenum(mode));
+            ++glFrameCalls.state;
         }
         if (!blendingOn) {
             glEnable(GL_BLEND);
             blendingOn = true;
+            ++glFrameCalls.state;
         }
     } else if (blendingOn) {
         glDisable(GL_BLEND);
         blendingOn = false;
+        ++glFrameCalls.state;
     }
+    ++(glFrameCalls.state == before ? glFrameCalls.cacheHits : glFrameCalls.cacheMisses);
 }
 
 #ifdef _WIN32
@@ -516,6 +617,7 @@ void GLGraphicsDevice::setAnisotropic(TextureID id, bool on)
     if (!GL_EXT_texture_filter_anisotropic || !record || record->type != Texture2D)
         return;
     applyTexture(id);
+    useActiveUnit();
     GLfloat maximum = 1.0f;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maximum);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, on ? maximum : 1.0f);

@@ -3,6 +3,7 @@
 // flags; its context (hdc/hglrc on Windows, the GLX drawable and context on X11) must be
 // current whenever the device is used.
 #include "glext/Extensions.h"
+#include "glext/GLCalls.h"
 #include "renderer/GraphicsDevice.h"
 
 class GLGraphicsDevice : public GraphicsDevice {
@@ -37,6 +38,15 @@ public:
     void setVSync(bool on) override;
     void setAnisotropic(TextureID id, bool on) override;
 
+    // glProgramLocalParameter4fARB for GL_VERTEX_PROGRAM_ARB or GL_FRAGMENT_PROGRAM_ARB,
+    // sent only when the program bound to that target does not already hold the value.
+    void setProgramParameter(GLenum target, GLuint index, float x, float y, float z, float w);
+
+    // The unit OpenGL really has active, or -1 when unknown. activateTextureUnit only
+    // records the unit the state model means (activeUnit); the switch is made when a call
+    // on that unit follows.
+    int32_t openGLUnit() const { return unitGeneration == contextGeneration() ? glUnit : -1; }
+
 #ifdef _WIN32
     HDC hdc;
     HGLRC hglrc;
@@ -47,6 +57,13 @@ public:
 #endif
 
 private:
+    // Makes OpenGL's active unit activeUnit before a call that works on it.
+    void useActiveUnit();
+    // The program a target has bound, as far as this device bound it (0: none or unknown).
+    GLuint& boundProgram(GLenum target) { return target == GL_VERTEX_PROGRAM_ARB ? boundPrograms[0] : boundPrograms[1]; }
+    // Drops what is cached about a program name that is being deleted (names are reused).
+    void forgetProgram(GLenum target, GLuint name);
+
     // The upload itself: sampling parameters and every level of the bound texture.
     bool sendTexture(TextureRecord& record);
     // Sets up one combine stage (colour or alpha) of the active unit for a mode.
@@ -59,6 +76,19 @@ private:
     // stage computes the same as EnvModulate.
     TextureEnvMode combineColor[MaxTextureUnits];
     TextureEnvMode combineAlpha[MaxTextureUnits];
+
+    int32_t glUnit = 0;
+    uint32_t unitGeneration = 0;
+    GLuint boundPrograms[2] = {0, 0}; // vertex, fragment
+
+    // Program local parameters as last sent, per target and index, with the program they
+    // went to; indexes from kCachedParameters up are always sent.
+    static const GLuint kCachedParameters = 16;
+    struct CachedParameter {
+        GLuint program;
+        float value[4];
+    };
+    CachedParameter parameters[2][kCachedParameters] = {};
 };
 
 // OpenGL target of a texture type (0 for a value outside the three types).

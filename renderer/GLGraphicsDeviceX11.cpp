@@ -5,6 +5,7 @@
 
 bool GLGraphicsDevice::makeCurrent()
 {
+    contextMadeCurrent();
     glXMakeCurrent(display, drawable, context);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "renderer/GLRenderTarget.h"
 
+#include "glext/GLCalls.h"
+
 int renderTargetChannelBits(int32_t format)
 {
     if (format == 0)
@@ -123,7 +125,11 @@ bool GLRenderTarget::destroy()
     return true;
 }
 
-bool GLRenderTarget::makeCurrent() { return wglMakeCurrent(pbufferDC, pbufferContext) != FALSE; }
+bool GLRenderTarget::makeCurrent()
+{
+    contextMadeCurrent();
+    return wglMakeCurrent(pbufferDC, pbufferContext) != FALSE;
+}
 
 bool GLRenderTarget::endRendering() { return true; }
 

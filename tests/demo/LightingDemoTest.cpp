@@ -409,6 +409,66 @@ TEST_F(LightingDemo, LoadsEverythingAndDrawsFourPassesWithTheLastLightsConstants
     EXPECT_EQ(app.textures.count(), 0u);
 }
 
+// A steady frame makes at most 520 OpenGL calls, counted by class as they are made;
+// "stats" answers with the counts of the frame before, and "stats on" puts them on screen
+// for a dozen calls more. Steady: from the tenth frame on, the frame-rate counter has the
+// samples it needs to show a short number and every state set once stays.
+TEST_F(LightingDemo, ASteadyFrameMakesAtMost520CallsAndStatsSaysSo)
+{
+    DemoTestApp app(layout.demoFolder());
+    const int steadyFrame = 12;
+    GLCallCounts steady, withLine;
+    std::string reply, shown;
+    app.onFrame = [&](DemoTestApp& a) {
+        TextString text;
+        if (a.frames == steadyFrame) {
+            steady = a.lastFrameCalls;
+            EXPECT_TRUE(a.processCommand("stats", text));
+            reply = text.text();
+            EXPECT_TRUE(a.processCommand("stats on", text));
+            shown = text.text();
+        } else if (a.frames == steadyFrame + 2) {
+            withLine = a.lastFrameCalls;
+        }
+        return a.frames < steadyFrame + 2;
+    };
+    BoxWatcher box;
+    EXPECT_EQ(app.runProgram(), 0);
+    box.finish();
+    ASSERT_EQ(app.frames, steadyFrame + 2);
+    std::printf("steady frame: %s\n", reply.c_str());
+
+    EXPECT_LE(steady.calls(), 520u);
+    // Forty batch draws; the counter's text, one glBegin..glEnd with eight calls a glyph.
+    EXPECT_GE(steady.draws, 40u + 2u + 8u);
+    EXPECT_LE(steady.draws, 40u + 2u + 8u * 4u);
+    // Forty batch textures and the font; both programs once.
+    EXPECT_EQ(steady.binds, 41u + 2u);
+    // The vertex constants of the camera only when it moved, the light's only when they
+    // differ from the light's before: at most five for each of the four lights.
+    EXPECT_LE(steady.parameters, 20u);
+    EXPECT_GT(steady.cacheHits, steady.cacheMisses);
+    // The line costs one draw and a few state calls.
+    EXPECT_EQ(withLine.draws, steady.draws + 1);
+    EXPECT_LE(withLine.calls(), steady.calls() + 15u);
+
+    char expected[256];
+    std::snprintf(expected, sizeof expected,
+                  "%u calls: %u state, %u binds, %u parameters, %u draws; cache %u hits, %u misses; ", steady.calls(),
+                  steady.state, steady.binds, steady.parameters, steady.draws, steady.cacheHits, steady.cacheMisses);
+    EXPECT_EQ(reply.rfind(expected, 0), 0u) << reply;
+    EXPECT_EQ(reply.substr(reply.size() - 3), " ms") << reply;
+    EXPECT_EQ(shown, "Statistics shown");
+    EXPECT_TRUE(app.showStats);
+
+    TextString text;
+    EXPECT_TRUE(app.processCommand("stats sideways", text));
+    EXPECT_STREQ(text.text(), "Usage: stats [on|off]");
+    EXPECT_TRUE(app.processCommand("STATS OFF", text));
+    EXPECT_STREQ(text.text(), "Statistics hidden");
+    EXPECT_FALSE(app.showStats);
+}
+
 TEST_F(LightingDemo, WithoutTheFragmentProgramExtensionTheBoxListsBothAndNothingIsDrawn)
 {
     DemoTestApp app(layout.demoFolder());

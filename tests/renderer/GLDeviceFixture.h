@@ -58,6 +58,13 @@ protected:
     }
     // glActiveTextureARB without going through the device's cache.
     static void selectUnit(int unit) { glActiveTextureARB(GL_TEXTURE0_ARB + unit); }
+    // After a look at other units: OpenGL's active unit back to the one the device has
+    // switched to (it switches only when a call on a unit follows).
+    void restoreUnit()
+    {
+        if (device->openGLUnit() >= 0)
+            selectUnit(device->openGLUnit());
+    }
 
     // A file in the temporary folder holding text; removed at the end of the test. The
     // process id keeps the cases that ctest runs side by side from deleting each other's file.

@@ -51,7 +51,10 @@ TEST_F(GLDeviceState, TextureBindingFollowsTheSelectionPerUnit)
     device->selectTexture(0, a);
     device->selectTexture(1, cube);
     device->apply();
+    // Every unit had work (the combine modes leave OpenGL's initial modulate), so OpenGL
+    // ends on the last unit as the state model does.
     EXPECT_EQ(device->activeUnit, device->textureUnitCount - 1);
+    EXPECT_EQ(device->openGLUnit(), device->textureUnitCount - 1);
     EXPECT_EQ(integer(GL_ACTIVE_TEXTURE_ARB), GLint(GL_TEXTURE0_ARB + device->textureUnitCount - 1));
     selectUnit(0);
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
@@ -61,7 +64,7 @@ TEST_F(GLDeviceState, TextureBindingFollowsTheSelectionPerUnit)
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_CUBE_MAP_ARB));
     EXPECT_EQ(integer(GL_TEXTURE_BINDING_CUBE_MAP_ARB), GLint(nameCube));
-    selectUnit(device->activeUnit);
+    restoreUnit();
 
     // 2D to cube swaps the enabled target; 2D to 2D only rebinds.
     device->selectTexture(0, cube);
@@ -75,7 +78,7 @@ TEST_F(GLDeviceState, TextureBindingFollowsTheSelectionPerUnit)
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_CUBE_MAP_ARB));
     EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(nameB));
-    selectUnit(device->activeUnit);
+    restoreUnit();
 
     // Nothing selected: every target off.
     device->apply();
@@ -84,7 +87,7 @@ TEST_F(GLDeviceState, TextureBindingFollowsTheSelectionPerUnit)
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << u;
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_CUBE_MAP_ARB)) << u;
     }
-    selectUnit(device->activeUnit);
+    restoreUnit();
 
     device->unbindAllTextures();
     for (int u = 0; u < device->textureUnitCount; ++u) {
@@ -93,7 +96,7 @@ TEST_F(GLDeviceState, TextureBindingFollowsTheSelectionPerUnit)
         EXPECT_EQ(integer(GL_TEXTURE_BINDING_CUBE_MAP_ARB), 0) << u;
         EXPECT_EQ(integer(GL_TEXTURE_BINDING_3D), 0) << u;
     }
-    selectUnit(device->activeUnit);
+    restoreUnit();
     EXPECT_EQ(takeGLError(), GLenum(GL_NO_ERROR));
 }
 
@@ -154,7 +157,7 @@ TEST_F(GLDeviceState, DeletingForgetsTheHandleSoItsReuseIsBoundForReal)
             EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(device->findTexture(b)->name));
             EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
             EXPECT_FALSE(glIsEnabled(GL_TEXTURE_CUBE_MAP_ARB));
-            selectUnit(device->activeUnit);
+            restoreUnit();
             device->apply();
             device->deleteTexture(b);
             device->deleteTexture(other);
@@ -197,7 +200,7 @@ TEST_F(GLDeviceState, DeletingForgetsTheHandleSoItsReuseIsBoundForReal)
     }
 }
 
-TEST_F(GLDeviceState, TheSameSelectionAgainSendsNothingButUnitSwitches)
+TEST_F(GLDeviceState, TheSameSelectionAgainSendsNothing)
 {
     ASSERT_TRUE(GL_ARB_vertex_program);
     const TextureID texture = makeTexture(*device);
@@ -222,18 +225,20 @@ TEST_F(GLDeviceState, TheSameSelectionAgainSendsNothingButUnitSwitches)
     glDisable(GL_VERTEX_PROGRAM_ARB);
     glBlendFunc(GL_ZERO, GL_ZERO);
     glDisable(GL_BLEND);
-    selectUnit(device->activeUnit);
+    restoreUnit();
 
+    const GLCallCounts before = glFrameCalls;
     select();
     device->apply();
-    EXPECT_EQ(integer(GL_ACTIVE_TEXTURE_ARB), GLint(GL_TEXTURE0_ARB + device->textureUnitCount - 1));
+    EXPECT_EQ(glFrameCalls.calls(), before.calls()) << "not even a unit switch";
+    EXPECT_EQ(integer(GL_ACTIVE_TEXTURE_ARB), GLint(GL_TEXTURE0_ARB + device->openGLUnit()));
     selectUnit(0);
     EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0);
     EXPECT_EQ(texEnv(GL_TEXTURE_ENV_MODE), GL_MODULATE);
     EXPECT_FALSE(glIsEnabled(GL_VERTEX_PROGRAM_ARB));
     EXPECT_EQ(integer(GL_BLEND_SRC), GL_ZERO);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    selectUnit(device->activeUnit);
+    restoreUnit();
     EXPECT_EQ(takeGLError(), GLenum(GL_NO_ERROR));
 }
 
@@ -522,6 +527,110 @@ TEST_F(GLDeviceState, AnisotropyOnlyForTwoDimensionalTextures)
     glGetTexParameterfv(GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_MAX_ANISOTROPY_EXT, &value);
     EXPECT_EQ(value, 1.0f);
     EXPECT_NE(device->currentTextures[device->activeUnit], cube);
+}
+
+// The apply walk visits every unit; OpenGL is switched only to a unit that gets a call, so
+// a frame that works on unit 0 alone never leaves it. Anything made on the state model's
+// active unit still lands there.
+TEST_F(GLDeviceState, TheActiveUnitSwitchesOnlyForACallOnIt)
+{
+    const TextureID a = makeTexture(*device), b = makeTexture(*device);
+    device->setTexture(a);
+    device->setTextureEnv(EnvReplaceTexture);
+    device->apply();   // the first apply sets every unit's combine mode
+    bool first = true;
+    for (TextureID t : {b, a, b}) {
+        const GLCallCounts before = glFrameCalls;
+        device->setTexture(t);
+        device->setTextureEnv(EnvReplaceTexture);
+        device->apply();
+        EXPECT_EQ(device->activeUnit, device->textureUnitCount - 1);
+        EXPECT_EQ(device->openGLUnit(), 0);
+        EXPECT_EQ(integer(GL_ACTIVE_TEXTURE_ARB), GLint(GL_TEXTURE0_ARB));
+        EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(device->findTexture(t)->name));
+        // One bind, and a unit switch back to 0 the first time only.
+        EXPECT_EQ(glFrameCalls.binds - before.binds, 1u);
+        EXPECT_EQ(glFrameCalls.state - before.state, first ? 1u : 0u);
+        first = false;
+    }
+
+    device->activateTextureUnit(3);
+    const TextureID c = makeTexture(*device);
+    // Made, uploaded and (for its anisotropy) applied on unit 3.
+    EXPECT_EQ(integer(GL_ACTIVE_TEXTURE_ARB), GLint(GL_TEXTURE3_ARB));
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(device->findTexture(c)->name));
+    EXPECT_EQ(device->currentTextures[3], c);
+
+    // Another context made current: what OpenGL's unit is becomes unknown, so the next call
+    // on a unit switches even to the unit it believed active.
+    device->activateTextureUnit(0);
+    device->applyTexture(c);
+    selectUnit(2);
+    device->makeCurrent();
+    EXPECT_EQ(device->openGLUnit(), -1);
+    device->applyTexture(a);
+    EXPECT_EQ(integer(GL_ACTIVE_TEXTURE_ARB), GLint(GL_TEXTURE0_ARB));
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(device->findTexture(a)->name));
+    EXPECT_EQ(takeGLError(), GLenum(GL_NO_ERROR));
+}
+
+// Program local parameters are sent only when the bound program lacks the value: per
+// target and index, for the program they went to.
+TEST_F(GLDeviceState, ProgramParametersAreSentOnlyWhenTheyChange)
+{
+    ASSERT_TRUE(GL_ARB_vertex_program && GL_ARB_fragment_program);
+    const std::string vp = "!!ARBvp1.0\nPARAM c = program.local[0];\nMOV result.position, c;\nEND\n";
+    const ShaderID first = device->loadVertexShader(tempFile("params1.vsh", vp).c_str());
+    const ShaderID second = device->loadVertexShader(tempFile("params2.vsh", vp).c_str());
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    const auto local = [](GLenum target, GLuint index) {
+        GLfloat v[4] = {};
+        glGetProgramLocalParameterfvARB(target, index, v);
+        return v[0];
+    };
+    const auto use = [&](ShaderID id) {
+        device->setVertexShader(id);
+        device->apply();
+    };
+    const GLenum vertex = GL_VERTEX_PROGRAM_ARB;
+
+    use(first);
+    device->setProgramParameter(vertex, 0, 1, 2, 3, 4);
+    EXPECT_EQ(local(vertex, 0), 1.0f);
+    // The same value again is not sent: changed behind the cache's back, it stays changed.
+    glProgramLocalParameter4fARB(vertex, 0, 9, 9, 9, 9);
+    const GLCallCounts before = glFrameCalls;
+    device->setProgramParameter(vertex, 0, 1, 2, 3, 4);
+    EXPECT_EQ(local(vertex, 0), 9.0f);
+    EXPECT_EQ(glFrameCalls.parameters, before.parameters);
+    EXPECT_EQ(glFrameCalls.cacheHits, before.cacheHits + 1);
+    // Any component that differs is sent; so is an index of its own or the other target.
+    device->setProgramParameter(vertex, 0, 1, 2, 3, 5);
+    EXPECT_EQ(local(vertex, 0), 1.0f);
+    device->setProgramParameter(vertex, 1, 1, 2, 3, 5);
+    EXPECT_EQ(local(vertex, 1), 1.0f);
+    device->setProgramParameter(GL_FRAGMENT_PROGRAM_ARB, 0, 1, 2, 3, 5);
+    EXPECT_EQ(local(GL_FRAGMENT_PROGRAM_ARB, 0), 1.0f);
+    // Another program has parameters of its own.
+    use(second);
+    device->setProgramParameter(vertex, 0, 1, 2, 3, 5);
+    EXPECT_EQ(local(vertex, 0), 1.0f);
+    // Indexes beyond the cache always go through.
+    glProgramLocalParameter4fARB(vertex, 40, 9, 9, 9, 9);
+    device->setProgramParameter(vertex, 40, 7, 0, 0, 0);
+    device->setProgramParameter(vertex, 40, 7, 0, 0, 0);
+    EXPECT_EQ(local(vertex, 40), 7.0f);
+
+    // A deleted program's name may come back for a new program, which starts at zero.
+    use(-1);
+    device->deleteVertexShader(second);
+    const ShaderID again = device->loadVertexShader(tempFile("params3.vsh", vp).c_str());
+    ASSERT_GE(again, 0);
+    use(again);
+    device->setProgramParameter(vertex, 0, 1, 2, 3, 5);
+    EXPECT_EQ(local(vertex, 0), 1.0f);
+    EXPECT_EQ(takeGLError(), GLenum(GL_NO_ERROR));
 }
 
 }  // namespace

@@ -168,6 +168,7 @@ TEST_F(ConsoleTest, HelpListsTheCommandsInAnyCase)
         "\r\n"
         "OpenGL only:\r\n"
         "extensions      - list supported OpenGL extensions\r\n"
+        "stats [on|off]  - OpenGL calls of the last frame; on/off: on screen\r\n"
         "\r\n"
         "timedemo a [n]  - play demo a n times (1) at full speed, show frame times";
     ShellTestApp app;
