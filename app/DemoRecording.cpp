@@ -2,10 +2,6 @@
 #include "app/FrameworkApp.h"
 
 #include <cstdlib>
-#include <cstring>
-#include <vector>
-
-#include "text/WholeFile.h"
 
 namespace {
 // The last record written to a demo file, kept across recordings.
@@ -47,20 +43,7 @@ bool FrameworkApp::loadDemo(const char* fileName)
     std::free(demoFrames);
     demoFrames = nullptr;
     demoFrameCount = 0;
-    std::vector<uint8_t> bytes;
-    if (!readWholeFile(fileName, bytes))
-        return false;
-    const unsigned count = static_cast<unsigned>(bytes.size() / sizeof(DemoRecord));
-    // A file without a whole record has nothing to play.
-    if (count == 0)
-        return false;
-    auto* frames = static_cast<DemoRecord*>(std::malloc(count * sizeof(DemoRecord)));
-    if (!frames)
-        return false;
-    std::memcpy(frames, bytes.data(), count * sizeof(DemoRecord));
-    demoFrames = frames;
-    demoFrameCount = count;
-    return true;
+    return readDemoFile(fileName, demoFrames, demoFrameCount);
 }
 
 void FrameworkApp::playDemoFrame()

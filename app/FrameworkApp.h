@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DemoFile.h"
 #include "math/Matrix4.h"
 #include "math/Vector.h"
 #include "platform/Application.h"
@@ -31,13 +32,6 @@ struct PixelFormatRequest {
     int depthBits;
     int stencilBits;
 };
-
-// One recorded frame of a demo: 20 bytes in the file, little-endian floats.
-struct DemoRecord {
-    float positionX, positionY, positionZ;
-    float angleX, angleY;
-};
-static_assert(sizeof(DemoRecord) == 20, "demo records are 20 bytes on disk");
 
 // Asks the main window's console, on the application's thread, to run a line as if it
 // had been typed (wParam kConsoleRunLine, lParam a ConsoleLine*: the echo and the reply go
