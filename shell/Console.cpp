@@ -13,6 +13,7 @@
 #include "app/CpuInfo.h"
 #include "app/FrameworkApp.h"
 #include "app/RegistryKey.h"
+#include "shell/ConsoleLine.h"
 #include "shell/MainWindow.h"
 #include "text/TextString.h"
 #include "text/TokenReader.h"
@@ -137,15 +138,12 @@ void setSetting(const char* name, const char* valueText)
     RegistryKey key;
     if (!openSettings(key, true))
         return;
-    if (valueText[0] == '"') {
-        const char* start = valueText + 1;
-        const char* end = std::strchr(start, '"');
-        std::string text = end ? std::string(start, end) : std::string(start);
-        RegSetValueExA(key.handle(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                       static_cast<DWORD>(text.size() + 1));
-    } else {
-        key.setValue(std::atoi(valueText), name);
-    }
+    const SettingValue value = parseSettingValue(valueText);
+    if (value.isString)
+        RegSetValueExA(key.handle(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.text.c_str()),
+                       static_cast<DWORD>(value.text.size() + 1));
+    else
+        key.setValue(value.number, name);
     key.close();
 }
 
@@ -170,25 +168,54 @@ void describeProcessor(TextString& reply)
     reply.appendFormat(", %dMHz", static_cast<int>(mhz));
 }
 
-void trimConsoleHistory(TextString& history, uint32_t limit)
-{
-    if (history.length() <= limit)
-        return;
-    // Cut at the first line break inside the part to drop, keeping the break, so the
-    // history still starts the way every entry does.
-    const char* text = history.text();
-    const char* from = text + (history.length() - limit);
-    const char* brk = std::strstr(from, "\r\n");
-    if (!brk) {
-        history.assign("");
-        return;
-    }
-    history.assign(TextString(brk));
-}
-
-// The console's controls live in the window; everything they show comes from here.
+// The window side of the console: its popup, the two controls, the key filter and the
+// line runner.
 
 namespace {
+constexpr char kConsoleHostClass[] = "LdConsoleHost";
+
+// Passes the controls' key notifications on to the main window that owns the popup.
+LRESULT CALLBACK consoleHostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY) {
+        if (HWND owner = GetWindow(hwnd, GW_OWNER))
+            return SendMessageA(owner, message, wParam, lParam);
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+const char* consoleHostClass()
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &consoleHostProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszClassName = kConsoleHostClass;
+        registered = RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }
+    return kConsoleHostClass;
+}
+
+// Rich edit scrolling and text replacement on a shown control can wait for ever under
+// Wine for an X event that never comes; with redraw off around the change they do not.
+class RedrawPause {
+public:
+    explicit RedrawPause(HWND w) : w_(w) { SendMessageA(w_, WM_SETREDRAW, FALSE, 0); }
+    ~RedrawPause()
+    {
+        SendMessageA(w_, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(w_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
+    RedrawPause(const RedrawPause&) = delete;
+    RedrawPause& operator=(const RedrawPause&) = delete;
+
+private:
+    HWND w_;
+};
+
 HMODULE richEditLibrary()
 {
     static HMODULE library = LoadLibraryA("Riched20.dll");
@@ -225,10 +252,18 @@ TextString windowText(HWND w)
 }
 }  // namespace
 
+// Wine shows an OpenGL window's picture in an X child window that covers the whole client
+// area, under which child controls never reach the screen. So the console's controls lie
+// in a borderless popup owned by the main window, placed over the bottom of its client
+// area and moved with it; owned, it stays above the window and goes with it.
 void MainWindow::createConsole()
 {
-    commandLine = createRichEdit(handle(), kCommandLineId, WS_CHILD | WS_BORDER);
-    consoleOutput = createRichEdit(handle(), kConsoleOutputId,
+    consoleHost = CreateWindowExA(WS_EX_TOOLWINDOW, consoleHostClass(), "", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
+                                  0, 0, handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!consoleHost)
+        return;
+    commandLine = createRichEdit(consoleHost, kCommandLineId, WS_CHILD | WS_BORDER);
+    consoleOutput = createRichEdit(consoleHost, kConsoleOutputId,
                                    WS_CHILD | WS_BORDER | WS_VSCROLL | ES_READONLY | ES_MULTILINE);
     if (consoleOutput)
         SendMessageA(consoleOutput, EM_EXLIMITTEXT, 0, 2 * kConsoleHistoryLimit);
@@ -236,6 +271,50 @@ void MainWindow::createConsole()
     RECT client;
     GetClientRect(handle(), &client);
     layoutConsole(client);
+}
+
+// The controls keep their places in client coordinates: the input line over the bottom
+// 24 pixels, the output pane over the 202 above. The popup covers the part of them that
+// lies inside the client area. It is hidden while the window is minimised.
+void MainWindow::layoutConsole(const RECT& client)
+{
+    if (!consoleHost)
+        return;
+    const int width = client.right - client.left;
+    const int consoleTop = client.bottom - kCommandLineHeight - kConsoleOutputHeight;
+    const int top = std::max(static_cast<int>(client.top), consoleTop);
+    POINT origin = {client.left, top};
+    ClientToScreen(handle(), &origin);
+    SetWindowPos(consoleHost, nullptr, origin.x, origin.y, width, std::max(0, static_cast<int>(client.bottom) - top),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (consoleOutput)
+        MoveWindow(consoleOutput, 0, consoleTop - top, width, kConsoleOutputHeight, TRUE);
+    if (commandLine)
+        MoveWindow(commandLine, 0, consoleTop - top + kConsoleOutputHeight, width, kCommandLineHeight, TRUE);
+    const bool shown = consoleVisible && !IsIconic(handle());
+    if (shown != (IsWindowVisible(consoleHost) != 0))
+        ShowWindow(consoleHost, shown ? SW_SHOWNOACTIVATE : SW_HIDE);
+}
+
+void MainWindow::toggleConsole()
+{
+    // Only a windowed window has console controls; without them there is nothing to show.
+    if (!commandLine || !consoleOutput)
+        return;
+    if (consoleVisible) {
+        ShowWindow(consoleOutput, SW_HIDE);
+        ShowWindow(commandLine, SW_HIDE);
+        ShowWindow(consoleHost, SW_HIDE);
+        // Keys go back to the window (and the camera) instead of to a hidden control.
+        SetFocus(handle());
+    } else {
+        ShowWindow(consoleOutput, SW_SHOW);
+        ShowWindow(commandLine, SW_SHOW);
+        if (!IsIconic(handle()))
+            ShowWindow(consoleHost, SW_SHOWNOACTIVATE);
+        SetFocus(commandLine);
+    }
+    consoleVisible = !consoleVisible;
 }
 
 // Keys typed into the console stay there; only Escape and Enter mean more.
@@ -265,14 +344,7 @@ void MainWindow::runLineIntoHistory(const char* line, TextString& reply)
 {
     TextString output = windowText(consoleOutput);
     runConsoleLine(line, output, reply);
-    if (reply.length() == 0)
-        reply.assign("Command OK");
-    reply.trimRight(" \r\n\t");
-
-    output.append("\r\n> ");
-    output.append(line);
-    output.append("\r\n");
-    output.append(reply);
+    appendConsoleEntry(output, line, reply);
     showHistory(output);
 }
 
@@ -282,8 +354,8 @@ void MainWindow::showHistory(TextString& history)
     if (!consoleOutput)
         return;
     trimConsoleHistory(history, kConsoleHistoryLimit);
+    RedrawPause pause(consoleOutput);
     SetWindowTextA(consoleOutput, history.text());
-
     const LRESULT lines = SendMessageA(consoleOutput, EM_GETLINECOUNT, 0, 0);
     const LRESULT first = SendMessageA(consoleOutput, EM_GETFIRSTVISIBLELINE, 0, 0);
     SendMessageA(consoleOutput, EM_LINESCROLL, 0, lines - first - 15);
@@ -307,33 +379,37 @@ LRESULT MainWindow::onConsoleMessage(WPARAM what, LPARAM data)
 
 void MainWindow::runConsoleLine(const char* line, TextString& output, TextString& reply)
 {
-    TokenReader reader;
-    reader.setText(line);
-    char word[TokenReader::kBufferSize] = "";
-    reader.next(word);
-
-    if (equalsIgnoringCase(word, "clear")) {
+    const ConsoleLineParts parsed = parseConsoleLine(line);
+    switch (parsed.command) {
+    case ConsoleCommand::Clear:
         output.assign("");
-    } else if (equalsIgnoringCase(word, "help")) {
+        break;
+    case ConsoleCommand::Help:
         reply.assign(consoleHelpText());
-    } else if (equalsIgnoringCase(word, "set")) {
-        char name[TokenReader::kBufferSize];
-        char value[TokenReader::kBufferSize];
-        if (reader.next(name) && reader.next(nullptr) && reader.restOfText(value))
-            setSetting(name, value);
-    } else if (equalsIgnoringCase(word, "rm") || equalsIgnoringCase(word, "del")) {
-        char name[TokenReader::kBufferSize];
-        if (reader.next(name))
-            deleteSetting(name);
-    } else if (equalsIgnoringCase(word, "exit")) {
+        break;
+    case ConsoleCommand::Set:
+        if (parsed.complete)
+            setSetting(parsed.name, parsed.value);
+        break;
+    case ConsoleCommand::Delete:
+        if (parsed.complete)
+            deleteSetting(parsed.name);
+        break;
+    case ConsoleCommand::Exit:
         toggleConsole();
-    } else if (equalsIgnoringCase(word, "quit")) {
+        break;
+    case ConsoleCommand::Quit:
         PostMessageA(handle(), WM_CLOSE, 0, 0);
-    } else if (equalsIgnoringCase(word, "cpu")) {
+        break;
+    case ConsoleCommand::Cpu:
         describeProcessor(reply);
-    } else if (equalsIgnoringCase(word, "list") || equalsIgnoringCase(word, "ls")) {
+        break;
+    case ConsoleCommand::List:
         listSettings(reply);
-    } else if (!app->processCommand(line, reply)) {
-        reply.assign(kInvalidCommand);
+        break;
+    case ConsoleCommand::Application:
+        if (!app->processCommand(line, reply))
+            reply.assign(kInvalidCommand);
+        break;
     }
 }

@@ -1,9 +1,7 @@
 #pragma once
-// The console's built-in commands over the settings key, and the bookkeeping of its
-// output history. The window side (the two rich edit controls, the key filter and the
-// line runner) is part of MainWindow.
-#include <cstdint>
-
+// The console's built-in commands over the settings key. The window side (the popup with
+// the two rich edit controls, the key filter and the line runner) is part of MainWindow;
+// what needs no window is in ConsoleLine.h.
 class TextString;
 
 // The "help" reply: one line per command, each ending in "\r\n".
@@ -18,5 +16,3 @@ void setSetting(const char* name, const char* valueText);
 void deleteSetting(const char* name);
 // Vendor, brand when known, and the clock measured now, in whole MHz.
 void describeProcessor(TextString& reply);
-// Drops the oldest whole lines so that the history holds at most `limit` characters.
-void trimConsoleHistory(TextString& history, uint32_t limit);

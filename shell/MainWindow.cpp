@@ -107,9 +107,10 @@ MainWindow::MainWindow(FrameworkApp* app, int startMode) : app(app)
 
 MainWindow::~MainWindow()
 {
-    // The console controls are children of this window and go with it; the object only
-    // forgets them. The display list normally went in the close handler already.
-    commandLine = consoleOutput = nullptr;
+    // The console's popup is owned by this window and goes with it, its controls with
+    // it; the object only forgets them. The display list normally went in the close
+    // handler already.
+    commandLine = consoleOutput = consoleHost = nullptr;
     delete displayModes;
 }
 
@@ -249,43 +250,14 @@ void MainWindow::onWindowPosChanged(const WINDOWPOS& pos)
 {
     centerX = pos.x + pos.cx / 2;
     centerY = pos.y + pos.cy / 2;
-    if (pos.flags & SWP_NOSIZE)
-        return;
     RECT client;
     GetClientRect(handle(), &client);
-    app->setViewport(client.right - client.left, client.bottom - client.top);
+    // The console lies in a window of its own, which follows every move as well.
     if (!fullscreen)
         layoutConsole(client);
-}
-
-// The console overlaps the bottom of the picture; the viewport keeps the whole client
-// area.
-void MainWindow::layoutConsole(const RECT& client)
-{
-    if (commandLine)
-        MoveWindow(commandLine, client.left, client.bottom - kCommandLineHeight, client.right - client.left,
-                   kCommandLineHeight, TRUE);
-    if (consoleOutput)
-        MoveWindow(consoleOutput, client.left, client.bottom - kCommandLineHeight - kConsoleOutputHeight,
-                   client.right - client.left, kConsoleOutputHeight, TRUE);
-}
-
-void MainWindow::toggleConsole()
-{
-    // Only a windowed window has console controls; without them there is nothing to show.
-    if (!commandLine || !consoleOutput)
+    if (pos.flags & SWP_NOSIZE)
         return;
-    if (consoleVisible) {
-        ShowWindow(consoleOutput, SW_HIDE);
-        ShowWindow(commandLine, SW_HIDE);
-        // Keys go back to the window (and the camera) instead of to a hidden control.
-        SetFocus(handle());
-    } else {
-        ShowWindow(consoleOutput, SW_SHOW);
-        ShowWindow(commandLine, SW_SHOW);
-        SetFocus(commandLine);
-    }
-    consoleVisible = !consoleVisible;
+    app->setViewport(client.right - client.left, client.bottom - client.top);
 }
 
 void MainWindow::onKeyDown(unsigned key)

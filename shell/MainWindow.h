@@ -3,7 +3,7 @@
 // to a fullscreen mode or places a bordered window at its stored rectangle, asks the
 // application to create its graphics and load, turns keyboard and mouse messages into
 // calls on the application (with mouse-look), and stores its placement when it closes.
-// Windowed, it also carries the menu bar and the console controls.
+// Windowed, it also carries the menu bar and the console.
 #include <windows.h>
 
 #include <richedit.h>
@@ -34,7 +34,7 @@ public:
         CmdLastMultisample = 308,
         CmdAbout = 400,
     };
-    // Child identifiers of the console controls.
+    // Identifiers of the console controls.
     static constexpr int kCommandLineId = 1000;
     static constexpr int kConsoleOutputId = 1001;
     static constexpr int kCommandLineHeight = 24;
@@ -75,6 +75,13 @@ public:
     bool isGraphicsReady() const { return graphicsReady; }
     bool isMouseCaptured() const { return mouseCaptured; }
     bool isConsoleVisible() const { return consoleVisible; }
+    // The console's input line (kCommandLineId) or output pane (kConsoleOutputId), and
+    // the popup that holds them; null in a fullscreen window.
+    HWND consoleControl(int id) const
+    {
+        return id == kCommandLineId ? commandLine : id == kConsoleOutputId ? consoleOutput : nullptr;
+    }
+    HWND consoleWindow() const { return consoleHost; }
     const RECT& storedRect() const { return windowedRect; }
     POINT center() const { return {centerX, centerY}; }
     int getMouseSpeed() const { return mouseSpeed; }
@@ -128,7 +135,9 @@ private:
     FrameworkApp* app;
     DisplayModeList* displayModes = nullptr;
     int checkedResolutionId = 0;
-    // The console's input line and output pane; created with the console.
+    // The console's input line and output pane, and the borderless popup owned by this
+    // window that holds them over the bottom of the client area; created with the console.
+    HWND consoleHost = nullptr;
     HWND commandLine = nullptr;
     HWND consoleOutput = nullptr;
     RECT windowedRect{};

@@ -28,8 +28,8 @@ std::string textOf(HWND w)
 struct Console {
     HWND window, line, output;
     explicit Console(TestApp& app)
-        : window(app.mainWindow->handle()), line(GetDlgItem(window, MainWindow::kCommandLineId)),
-          output(GetDlgItem(window, MainWindow::kConsoleOutputId))
+        : window(app.mainWindow->handle()), line(mainWindowOf(app).consoleControl(MainWindow::kCommandLineId)),
+          output(mainWindowOf(app).consoleControl(MainWindow::kConsoleOutputId))
     {
     }
     void key(HWND control, WPARAM vk) { SendMessageA(control, WM_KEYDOWN, vk, 1); }
@@ -405,7 +405,7 @@ TEST_F(ConsoleTest, AFullscreenWindowHasNoConsoleAndTheConsoleKeyDoesNothing)
     app.onFrame = [&](TestApp& a, int) {
         SendMessageA(a.mainWindow->handle(), WM_KEYDOWN, a.consoleKey, 1);
         SendMessageA(a.mainWindow->handle(), WM_COMMAND, MainWindow::CmdToggleConsole, 0);
-        line = GetDlgItem(a.mainWindow->handle(), MainWindow::kCommandLineId);
+        line = mainWindowOf(a).consoleControl(MainWindow::kCommandLineId);
         visible = mainWindowOf(a).isConsoleVisible();
         return false;
     };
