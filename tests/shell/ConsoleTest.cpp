@@ -3,6 +3,7 @@
 // output pane (WM_GETTEXT), and what the commands leave in the settings key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <regex>
@@ -393,6 +394,78 @@ TEST_F(ConsoleTest, TheControlsLieOverTheBottomOfTheClientAreaAfterEveryResize)
     EXPECT_FALSE(lineStyle & ES_MULTILINE);
     EXPECT_TRUE(outputStyle & ES_MULTILINE);
     EXPECT_TRUE(outputStyle & ES_READONLY);
+}
+
+// The controls lie in a borderless popup owned by the main window (so that they reach the
+// screen over an OpenGL picture), which covers the part of them inside the client area
+// and follows the window: moves, resizes, minimising and restoring.
+TEST_F(ConsoleTest, TheConsolePopupIsOwnedByTheWindowAndFollowsIt)
+{
+    FakeDisplay display;
+    ShellTestApp app;
+    struct Look {
+        const char* after;
+        RECT client, host;  // both in screen coordinates
+        bool hostVisible;
+    };
+    std::vector<Look> looks;
+    HWND owner = nullptr, parent = nullptr, lineParent = nullptr;
+    LONG style = 0;
+    app.onFrame = [&](TestApp& a, int) {
+        MainWindow& mw = mainWindowOf(a);
+        Console c(a);
+        HWND host = mw.consoleWindow();
+        auto look = [&](const char* after) {
+            Look l{after, {}, {}, IsWindowVisible(host) != 0};
+            GetClientRect(c.window, &l.client);
+            MapWindowPoints(c.window, nullptr, reinterpret_cast<POINT*>(&l.client), 2);
+            GetWindowRect(host, &l.host);
+            looks.push_back(l);
+        };
+        owner = GetWindow(host, GW_OWNER);
+        parent = GetParent(host) == owner ? nullptr : GetParent(host);
+        lineParent = GetParent(c.line);
+        style = GetWindowLongA(host, GWL_STYLE);
+        look("creation");
+        SendMessageA(c.window, WM_KEYDOWN, a.consoleKey, 1);
+        look("showing");
+        SetWindowPos(c.window, nullptr, 60, 40, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+        look("a move");
+        SetWindowPos(c.window, nullptr, 0, 0, 500, 400, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+        look("a resize");
+        SetWindowPos(c.window, nullptr, 0, 0, 400, 200, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+        look("a resize below the console's height");
+        ShowWindow(c.window, SW_MINIMIZE);
+        look("minimising");
+        ShowWindow(c.window, SW_RESTORE);
+        look("restoring");
+        SendMessageA(c.window, WM_KEYDOWN, a.consoleKey, 1);
+        look("hiding");
+        return false;
+    };
+    EXPECT_EQ(app.runProgram(), 0);
+    EXPECT_EQ(owner, app.windows.at(0));
+    EXPECT_EQ(parent, nullptr);
+    EXPECT_FALSE(style & (WS_CHILD | WS_CAPTION | WS_BORDER | WS_THICKFRAME));
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_NE(lineParent, app.windows.at(0));
+    ASSERT_EQ(looks.size(), 8u);
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.after);
+        const bool shown = l.after != std::string("creation") && l.after != std::string("minimising") &&
+                           l.after != std::string("hiding");
+        EXPECT_EQ(l.hostVisible, shown);
+        if (l.after == std::string("minimising"))
+            continue;
+        EXPECT_EQ(l.host.left, l.client.left);
+        EXPECT_EQ(l.host.right, l.client.right);
+        EXPECT_EQ(l.host.bottom, l.client.bottom);
+        EXPECT_EQ(l.host.top, std::max(l.client.top, l.client.bottom - 24 - 202));
+    }
+    // The move and the resizes really moved the client area the popup follows.
+    EXPECT_NE(looks[2].client.left, looks[1].client.left);
+    EXPECT_NE(looks[3].client.bottom, looks[2].client.bottom);
+    EXPECT_LT(looks[4].client.bottom - looks[4].client.top, 226);
 }
 
 TEST_F(ConsoleTest, AFullscreenWindowHasNoConsoleAndTheConsoleKeyDoesNothing)

@@ -11,8 +11,6 @@ class InputProbeApp : public TestApp {
 public:
     std::string windows;  // one letter per main window: W windowed, F fullscreen
     int lastCreate = 0;
-    float nextBeat = 0;
-    std::string lastPane;
 
     InputProbeApp()
     {
@@ -28,14 +26,6 @@ public:
                     std::printf("preferences %ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
                 std::fflush(stdout);
             }
-            // A heartbeat, so a test can tell that frames go on, and the console's output
-            // pane whenever it changed, read back from the control.
-            if (app.time >= nextBeat) {
-                nextBeat = app.time + 0.25f;
-                std::printf("frames %d\n", app.frames);
-                printPane(static_cast<MainWindow*>(app.mainWindow)->consoleControl(MainWindow::kConsoleOutputId));
-                std::fflush(stdout);
-            }
             return true;
         };
     }
@@ -46,26 +36,6 @@ public:
                     escapes(), keyDowns());
         std::fflush(stdout);
         return TestApp::ExitInstance();
-    }
-
-    // Prints the pane's text, one "pane| " line per line, when it differs from the last.
-    void printPane(HWND pane)
-    {
-        if (!pane)
-            return;
-        std::string text(static_cast<size_t>(GetWindowTextLengthA(pane)) + 1, '\0');
-        text.resize(static_cast<size_t>(GetWindowTextA(pane, &text[0], static_cast<int>(text.size()))));
-        if (text == lastPane)
-            return;
-        lastPane = text;
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find("\r\n", start);
-            if (end == std::string::npos)
-                end = text.size();
-            std::printf("pane| %s\n", text.substr(start, end - start).c_str());
-            start = end + 2;
-        }
     }
 
     int keyDowns() const

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# real_console_shown.sh PROBE.exe WINE_ROOT: the console shown on screen while real X input
-# (xdotool) types into it, on an X server and a prefix of its own. The console key (Tab)
-# opens it, then "help" and a few more commands are typed, each with Enter, until the
-# output pane holds far more lines than it shows. Checks that the pane (read back from the
-# control) holds the help text and the last reply, and that frames still go on afterwards.
+# real_console_shown.sh PROBE.exe WINE_ROOT: the console of an OpenGL program shown on
+# screen while real X input (xdotool) types into it, on an X server and a prefix of its
+# own. The console key (Tab) opens it, then "help" and more commands are typed, each with
+# Enter, until the output pane holds far more lines than it shows. Checks that the pane
+# (read back from the control) holds the help text and the last replies, that frames still
+# go on afterwards, and that the screen shows the console over the bottom of the client
+# area: its pixels differ from the picture's clear colour, the picture's above do not.
 source "$(dirname "$0")/real_x_probe.sh"
-start_probe real_console_shown "$1" "$2-console-shown" "window W"
+start_probe real_console_shown "$1" "$2-console-shown" "^client "
 
-frames() { tr -d '\r' <"$out" | grep '^frames ' | tail -n 1 | cut -d' ' -f2; }
+text() { tr -d '\r' <"$out"; }
+frames() { text | grep '^frames ' | tail -n 1 | cut -d' ' -f2; }
+read -r cx cy cw ch < <(text | grep '^client ' | head -n 1 | cut -d' ' -f2-)
+
 xdotool key Tab
 sleep 0.3
 for line in help 'set Shown 7' help ls help; do
@@ -22,8 +27,23 @@ before=$(frames)
 sleep 1
 after=$(frames)
 [ -n "$before" ] && [ "$after" -gt "$before" ] || fail "frames stopped with the console shown ($before, then $after)"
-tr -d '\r' <"$out" | grep -q "^pane| > help$" || fail "no echo of the typed help in the output pane"
-tr -d '\r' <"$out" | grep -q "^pane| Shown  *7$" || fail "the ls reply is not in the output pane"
+text | grep -q "^pane| > help$" || fail "no echo of the typed help in the output pane"
+text | grep -q "^pane| Shown  *7$" || fail "the ls reply is not in the output pane"
+
+shot="$LD_WINE_ROOT/console-shown.png"
+import -window root "$shot" || fail "import could not take the picture"
+# The fraction of a region's pixels that differ from the clear colour (32, 128, 64).
+differing() {
+  convert "$shot" -crop "$1" +repage \
+    -fx 'abs(r - 32/255) + abs(g - 128/255) + abs(b - 64/255) > 0.1 ? 1 : 0' -format '%[fx:mean]' info:
+}
+console=$(differing "${cw}x226+${cx}+$((cy + ch - 226))")
+scene=$(differing "${cw}x$((ch - 236))+${cx}+${cy}")
+echo "real_console_shown: $shot: console region differs from the scene in $console, the picture above in $scene"
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+above "$console" 0.9 || fail "the console region shows the scene ($console differing)"
+above 0.01 "$scene" || fail "the picture above the console is not the scene ($scene differing)"
+
 xdotool type --delay 20 'quit'
 xdotool key Return
 end_probe quit
