@@ -4,6 +4,9 @@
 #include "glext/GLCalls.h"
 #include "renderer/GLGraphicsDevice.h"
 #include "model/GLMesh.h"
+#include "text/FailureReason.h"
+
+#include <string>
 
 namespace {
 
@@ -96,6 +99,20 @@ bool LightingDemoApp::programLoaded(ShaderID id, const char* path)
     return true;
 }
 
+bool LightingDemoApp::dataFileMissing(const char* kind, const char* path)
+{
+    // The reader says why right after it failed; a texture the graphics refused has none.
+    const std::string reason = failureReason();
+    TextString text;
+    text.appendFormat("Could not read the %s file \"%s\"", kind, path);
+    text.append(reason.empty() ? "." : (": " + reason + ".").c_str());
+    MessageBoxA(window(), text.text(), "Error", MB_OK | MB_ICONERROR);
+    delete model;
+    model = nullptr;
+    textures.clear();
+    return false;
+}
+
 bool LightingDemoApp::load()
 {
     const TextString missing = missingExtensionsText(GL_ARB_vertex_program, GL_ARB_fragment_program);
@@ -109,17 +126,23 @@ bool LightingDemoApp::load()
     model = nullptr;
     textures.clear();
 
-    for (const char* path : kTexturePaths)
-        textures.append(device->loadTexture(path, 0));
+    // Without any of its files the room would be drawn black or bare and nobody told why.
+    for (const char* path : kTexturePaths) {
+        const TextureID texture = device->loadTexture(path, 0);
+        if (texture < 0)
+            return dataFileMissing("texture", path);
+        textures.append(texture);
+    }
 
-    // A model that cannot be read keeps the batches read so far (none): the room is then
-    // simply not drawn.
     model = new GLMesh();
-    model->load(kModelPath);
+    if (!model->load(kModelPath))
+        return dataFileMissing("model", kModelPath);
     for (uint32_t i = 0; i < model->getBatchCount(); ++i)
         model->getBatch(i)->computeNormals();
 
     fontTexture = device->loadTexture(kFontPath, 0);
+    if (fontTexture < 0)
+        return dataFileMissing("font", kFontPath);
 
     vertexProgram = device->loadVertexShader(kVertexProgramPath);
     if (!programLoaded(vertexProgram, kVertexProgramPath))

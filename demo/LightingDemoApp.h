@@ -44,6 +44,9 @@ private:
     // After a program load: false, having told the user, when the driver refused the text
     // (or the file could not be read).
     bool programLoaded(ShaderID id, const char* path);
+    // Shows the "Error" box for a data file that could not be read, naming it and the
+    // reader's reason, drops what the load made so far and returns false.
+    bool dataFileMissing(const char* kind, const char* path);
     // The main window: the one our context draws into (the application's window pointer is
     // set only once the window's creation, which runs load, has returned).
     HWND window() const;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -534,6 +535,53 @@ TEST_F(LightingDemo, AProgramFileThatCannotBeReadIsAnErrorToo)
         EXPECT_EQ(box.text, "Could not read the program file \"" + std::string(name) + "\".");
         EXPECT_FALSE(app.loadResult) << name;
         EXPECT_EQ(app.frames, 0) << name;
+    }
+}
+
+// A texture, the model or the font that cannot be read ends the load with an "Error" box
+// naming the file and the reader's reason, before any frame.
+TEST_F(LightingDemo, ADataFileThatCannotBeReadIsNamedWithTheReadersReason)
+{
+    const struct {
+        const char* file;  // in the layout
+        bool remove;       // else written with `text`
+        std::string text;
+        const char* message;  // the box's text up to the reason
+        const char* reason;   // the start of the reader's reason
+    } cases[] = {
+        {"Models\\DmTutorial\\Demwall2.dds", true, "",
+         "Could not read the texture file \"../Models/DmTutorial/Demwall2.dds\": ", "cannot open file"},
+        {"Models\\DmTutorial\\BrownFloor.dds", false, "DDS not really",
+         "Could not read the texture file \"../Models/DmTutorial/BrownFloor.dds\": ", "file shorter than a DDS header"},
+        {"Models\\DmTutorial\\DmTutorial.kmdl", true, "",
+         "Could not read the model file \"../Models/DmTutorial/DmTutorial.kmdl\": ", "cannot open file"},
+        {"Models\\DmTutorial\\DmTutorial.kmdl", false, std::string("\1\0\0\0\5\0\0\0", 8),
+         "Could not read the model file \"../Models/DmTutorial/DmTutorial.kmdl\": ",
+         "batch count larger than the file holds"},
+        {"Textures\\font2.dds", true, "",
+         "Could not read the font file \"../Textures/font2.dds\": ", "cannot open file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        DemoLayout own;
+        if (c.remove)
+            own.remove(c.file);
+        else
+            own.write(c.file, c.text);
+        DemoTestApp app(own.demoFolder());
+        BoxWatcher box;
+        EXPECT_EQ(app.runProgram(), 0);
+        box.finish();
+
+        ASSERT_TRUE(box.seen);
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_TRUE(box.errorIcon);
+        EXPECT_EQ(box.text.compare(0, std::strlen(c.message), c.message), 0) << box.text;
+        EXPECT_EQ(box.text.compare(std::strlen(c.message), std::strlen(c.reason), c.reason), 0) << box.text;
+        EXPECT_EQ(box.text.back(), '.');
+        EXPECT_FALSE(app.loadResult);
+        EXPECT_EQ(app.batchesLoaded, 0u);
+        EXPECT_EQ(app.frames, 0);
     }
 }
 
