@@ -115,8 +115,8 @@ TEST(ToolErrors, OutputIsReplacedOnlyWhenComplete)
         std::remove(f.c_str());
 }
 
-// The fuzzers' seeds, whole and cut short, through info: every one is read or refused
-// with one line, and nothing crashes.
+// The image and model fuzzers' seeds, whole and cut short, through info: every one is
+// read or refused with one line, and nothing crashes.
 TEST(ToolErrors, FuzzCorporaThroughInfo)
 {
     namespace fs = std::filesystem;
@@ -126,6 +126,9 @@ TEST(ToolErrors, FuzzCorporaThroughInfo)
             const std::string path = entry.path().string();
             const std::string ext = entry.path().extension().string();
             const bool model = ext == ".obj" || ext == ".kmdl";
+            // Only the image and model readers' seeds: other fuzzers read other inputs.
+            if (!model && ext != ".dds" && ext != ".tga" && ext != ".bmp" && ext != ".pcx")
+                continue;
             const std::string bytes = readText(path);
             const std::string cut = scratch("cut" + ext);
             writeText(cut, bytes.substr(0, bytes.size() / 2));
