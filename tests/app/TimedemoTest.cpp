@@ -158,7 +158,7 @@ public:
 
 std::string consoleHistory(TestApp& app)
 {
-    HWND output = GetDlgItem(app.mainWindow->handle(), MainWindow::kConsoleOutputId);
+    HWND output = static_cast<MainWindow*>(app.mainWindow)->consoleControl(MainWindow::kConsoleOutputId);
     std::vector<char> buffer(size_t(GetWindowTextLengthA(output)) + 1);
     const int n = GetWindowTextA(output, buffer.data(), int(buffer.size()));
     return std::string(buffer.data(), n > 0 ? size_t(n) : 0);
