@@ -439,6 +439,7 @@ TEST_F(MenuTest, AboutShowsAnInformationBoxOnAThreadOfItsOwnWhileFramesGoOn)
     std::string text;
     int framesWithBox = 0;
     bool boxInsideMain = false;
+    DWORD ownerThread = 0;
     app.onFrame = [&](TestApp& a, int frame) {
         HWND w = a.mainWindow->handle();
         if (frame == 1) {
@@ -453,6 +454,8 @@ TEST_F(MenuTest, AboutShowsAnInformationBoxOnAThreadOfItsOwnWhileFramesGoOn)
             }
             boxThread = GetWindowThreadProcessId(box, nullptr);
             owner = GetWindow(box, GW_OWNER);
+            // Read while the box is up: its owner goes with the box's thread.
+            ownerThread = GetWindowThreadProcessId(owner, nullptr);
             RECT b{}, m{};
             GetWindowRect(box, &b);
             GetWindowRect(w, &m);
@@ -472,7 +475,7 @@ TEST_F(MenuTest, AboutShowsAnInformationBoxOnAThreadOfItsOwnWhileFramesGoOn)
     EXPECT_NE(boxThread, GetCurrentThreadId());
     // Owned by a window of its own thread, placed on the main window.
     ASSERT_NE(owner, nullptr);
-    EXPECT_EQ(GetWindowThreadProcessId(owner, nullptr), boxThread);
+    EXPECT_EQ(ownerThread, boxThread);
     EXPECT_NE(owner, app.windows.at(0));
     EXPECT_TRUE(boxInsideMain) << "the box lies on the main window";
     EXPECT_EQ(text.rfind("This application was written by Kelva.\n\n", 0), 0u) << text;
