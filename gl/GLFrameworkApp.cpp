@@ -242,6 +242,10 @@ bool GLFrameworkApp::processCommand(const char* line, TextString& output)
             output.replace(" ", "\r\n");
             return true;
         }
+        if (equalsIgnoringCase(word, "globjects")) {
+            countObjects(output);
+            return true;
+        }
         const struct {
             const char* command;
             GLenum name;
@@ -265,6 +269,26 @@ TextString GLFrameworkApp::statsText() const
                   c.calls(), c.state, c.binds, c.parameters, c.draws, c.cacheHits, c.cacheMisses,
                   double(lastFrameTime) * 1000.0);
     return TextString(text);
+}
+
+void GLFrameworkApp::countObjects(TextString& output)
+{
+    if (!hglrc) {
+        output.assign("No graphics");
+        return;
+    }
+    // Names are handed out from 1 up and reused, so the live objects of this context lie
+    // among the first names; the device and the demo create a few dozen.
+    int textures = 0, programs = 0, buffers = 0;
+    for (GLuint name = 1; name <= kCountedNames; ++name) {
+        textures += glIsTexture(name) ? 1 : 0;
+        if (glIsProgramARB)
+            programs += glIsProgramARB(name) ? 1 : 0;
+        if (glIsBufferARB)
+            buffers += glIsBufferARB(name) ? 1 : 0;
+    }
+    output.assign("");
+    output.appendFormat("textures %d, programs %d, buffers %d", textures, programs, buffers);
 }
 
 void GLFrameworkApp::swapBuffers()

@@ -39,9 +39,10 @@ public:
     // The pending OpenGL errors by name, comma-separated; empty when none. Reading them
     // clears them.
     TextString graphicsErrors() override;
-    // "extensions", "vendor", "renderer" and "version"; "stats" (the previous frame's
-    // OpenGL calls by class, the cache's hits and misses and the frame time) and "stats on"
-    // / "stats off" (that line at the bottom of the picture); any other line goes to the base.
+    // "extensions", "vendor", "renderer", "version" and "globjects"; "stats" (the previous
+    // frame's OpenGL calls by class, the cache's hits and misses and the frame time) and
+    // "stats on" / "stats off" (that line at the bottom of the picture); any other line goes
+    // to the base.
     bool processCommand(const char* line, TextString& output) override;
     void swapBuffers() override;
     void setViewport(int width, int height) override;
@@ -79,6 +80,10 @@ public:
     // One line of text like drawText, but from client arrays in one draw call, so that the
     // statistics cost the frame they describe a dozen calls rather than eight per glyph.
     void drawTextLine(const char* text, float x, float y, float charWidth, float charHeight);
+    // "globjects": the textures, ARB programs and buffer objects alive in the current
+    // context among the names 1 to kCountedNames, by glIs*.
+    static constexpr unsigned kCountedNames = 4096;
+    void countObjects(TextString& output);
 
     HDC hdc = nullptr;
     HGLRC hglrc = nullptr;

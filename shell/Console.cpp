@@ -53,6 +53,7 @@ std::string buildHelpText()
     help += "\r\nOpenGL only:\r\n";
     help += line("extensions", "list supported OpenGL extensions");
     help += line("stats [on|off]", "OpenGL calls of the last frame; on/off: on screen");
+    help += line("globjects", "count live OpenGL textures, programs and buffers");
     help += "\r\n";
     help += line("timedemo a [n]", "play demo a n times (1) at full speed, show frame times");
     return help;

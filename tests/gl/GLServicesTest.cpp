@@ -184,6 +184,44 @@ TEST_F(GLServices, DriverCommandsReplyWithTheDriverStringsWhateverTheCase)
     });
 }
 
+TEST_F(GLServices, GlobjectsCountsTheTexturesProgramsAndBuffersAliveInTheContext)
+{
+    inFirstFrame([](GLTestApp& app) {
+        ASSERT_NE(glGenProgramsARB, nullptr);
+        ASSERT_NE(glGenBuffersARB, nullptr);
+        auto counts = [&app] {
+            TextString reply;
+            EXPECT_TRUE(app.processCommand("GLObjects", reply));
+            int t = -1, p = -1, b = -1;
+            EXPECT_EQ(std::sscanf(reply.text(), "textures %d, programs %d, buffers %d", &t, &p, &b), 3)
+                << reply.text();
+            return std::vector<int>{t, p, b};
+        };
+        const std::vector<int> before = counts();
+        // Objects exist once bound; a name past the counted range is not seen.
+        GLuint textures[3], program, buffers[2];
+        glGenTextures(3, textures);
+        for (GLuint t : textures)
+            glBindTexture(GL_TEXTURE_2D, t);
+        glGenProgramsARB(1, &program);
+        glBindProgramARB(GL_VERTEX_PROGRAM_ARB, program);
+        glGenBuffersARB(2, buffers);
+        for (GLuint b : buffers)
+            glBindBufferARB(GL_ARRAY_BUFFER_ARB, b);
+        glBindTexture(GL_TEXTURE_2D, GLFrameworkApp::kCountedNames + 1);
+        EXPECT_EQ(counts(), (std::vector<int>{before[0] + 3, before[1] + 1, before[2] + 2}));
+
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        glDeleteTextures(3, textures);
+        const GLuint outside = GLFrameworkApp::kCountedNames + 1;
+        glDeleteTextures(1, &outside);
+        glDeleteProgramsARB(1, &program);
+        glDeleteBuffersARB(2, buffers);
+        EXPECT_EQ(counts(), before);
+    });
+}
+
 TEST_F(GLServices, OtherLinesGoToTheApplicationsCommands)
 {
     inFirstFrame([](GLTestApp& app) {

@@ -170,6 +170,7 @@ TEST_F(ConsoleTest, HelpListsTheCommandsInAnyCase)
         "OpenGL only:\r\n"
         "extensions      - list supported OpenGL extensions\r\n"
         "stats [on|off]  - OpenGL calls of the last frame; on/off: on screen\r\n"
+        "globjects       - count live OpenGL textures, programs and buffers\r\n"
         "\r\n"
         "timedemo a [n]  - play demo a n times (1) at full speed, show frame times";
     ShellTestApp app;
