@@ -6,6 +6,7 @@
 # With LD_INSTALL_FROM=BUILD_DIR the runtime component is first installed into DIST_DIR.
 set -u
 dist=$1
+export LD_WINE_TEMPLATE=$2
 export LD_WINE_ROOT="$2-cmdline"
 run="$(cd "$(dirname "$0")/../.." && pwd)/tools/wine-run.sh"
 unset DISPLAY
