@@ -8,8 +8,8 @@
 // The soak: every kind of restart once (multisample levels, one Alt+Enter round trip), then
 // RESTARTS x "Restart graphics", ROUNDTRIPS x Alt+Enter there and back and the multisample
 // levels 2x, 4x, 6x and off again; the working set, the private bytes and the live OpenGL
-// objects are taken after the first "Restart graphics" and after the last restart and must
-// stay within the bounds below. Finally the console still answers and
+// objects are taken after the first "Restart graphics" and after the last restart (and
+// printed between the kinds) and must stay within the bounds below. Finally the console still answers and
 // plays the recording back. Exit code 0 when everything held.
 #include <windows.h>
 
@@ -23,7 +23,9 @@
 namespace {
 
 // How much the working set and the private bytes may grow from the first restart to the
-// last one, over some 75 restarts: a leak of even 200 KB a restart goes past them.
+// last one, over the 73 restarts between them. Runs here grow by 0.1 MB, or by 6.5 MB in a
+// single step at one of the last multisample changes (the heap, not a leak per restart); a
+// leak of 170 KB a restart goes past the private bound.
 constexpr double kWorkingSetGrowthBytes = 16.0 * 1024 * 1024;
 constexpr double kPrivateGrowthBytes = 12.0 * 1024 * 1024;
 constexpr UINT kRestartGraphics = 101, kExit = 100;
@@ -230,6 +232,7 @@ int soak(const std::string& recording, int restarts, int roundTrips)
     for (int i = 0; i < roundTrips; ++i)
         roundTrip();
     const DWORD roundTripsDone = GetTickCount();
+    print(("after " + std::to_string(roundTrips) + " Alt+Enter round trips").c_str(), measure(w));
     multisampleLevels();
     const Figures last = measure(w);
     print("after the last restart", last);
