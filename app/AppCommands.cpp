@@ -1,6 +1,8 @@
 // The application's console commands: camera position and angles, demo recording and
-// playback.
+// playback, key bindings.
 #include "app/FrameworkApp.h"
+
+#include "app/BindCommand.h"
 
 #include <cfloat>
 #include <cstdlib>
@@ -115,6 +117,17 @@ bool FrameworkApp::processCommand(const char* line, TextString& output)
         if (reader.next(token, isAlphabetical))
             reader.restOfText(rest);
         timedemoCommand(rest, output);
+    } else if (equalsIgnoringCase(token, "bind")) {
+        // As the controls dialog: the fields change now, the settings at exit.
+        int keys[kBindingActionCount];
+        bool stored[kBindingActionCount];
+        for (int i = 0; i < kBindingActionCount; ++i) {
+            keys[i] = this->*kKeyBindings[i].field;
+            stored[i] = kKeyBindings[i].valueName != nullptr;
+        }
+        bindCommand(reader.buffer() + reader.cursor(), keys, stored, output);
+        for (int i = 0; i < kBindingActionCount; ++i)
+            this->*kKeyBindings[i].field = keys[i];
     } else {
         return false;
     }

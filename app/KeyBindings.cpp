@@ -2,6 +2,7 @@
 // exit.
 #include "app/FrameworkApp.h"
 
+#include "app/BindCommand.h"
 #include "app/RegistryKey.h"
 
 const KeyBinding kKeyBindings[kKeyBindingCount] = {
@@ -17,6 +18,8 @@ const KeyBinding kKeyBindings[kKeyBindingCount] = {
     {&FrameworkApp::consoleKey, "ConsoleKey", VK_TAB},
     {&FrameworkApp::demoModeKey, nullptr, 'F'},
 };
+// The "bind" command names them in this order.
+static_assert(kBindingActionCount == kKeyBindingCount, "one action name per binding");
 
 void FrameworkApp::setDefaultBindings()
 {

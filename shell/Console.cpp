@@ -12,6 +12,7 @@
 
 #include "app/CpuInfo.h"
 #include "app/FrameworkApp.h"
+#include "app/MenuCommands.h"
 #include "app/RegistryKey.h"
 #include "shell/ConsoleLine.h"
 #include "shell/MainWindow.h"
@@ -56,6 +57,7 @@ std::string buildHelpText()
     help += line("globjects", "count live OpenGL textures, programs and buffers");
     help += "\r\n";
     help += line("timedemo a [n]", "play demo a n times (1) at full speed, show frame times");
+    help += menuCommandsHelp();
     return help;
 }
 
@@ -409,7 +411,7 @@ void MainWindow::runConsoleLine(const char* line, TextString& output, TextString
         listSettings(reply);
         break;
     case ConsoleCommand::Application:
-        if (!app->processCommand(line, reply))
+        if (!runMenuCommand(*this, line, reply) && !app->processCommand(line, reply))
             reply.assign(kInvalidCommand);
         break;
     }

@@ -11,7 +11,7 @@
 #include "platform/FrameWindow.h"
 #include "platform/Thread.h"
 #include "shell/ControlsDialogTemplate.h"
-#include "shell/KeyNames.h"
+#include "app/KeyNames.h"
 #include "shell/MainWindow.h"
 
 namespace {

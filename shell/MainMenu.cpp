@@ -14,13 +14,6 @@ namespace {
 
 constexpr unsigned kMaxResolutionItems = MainWindow::CmdLastResolution - MainWindow::CmdFirstResolution + 1;
 
-const char kAboutText[] =
-    "This application was written by Kelva.\n"
-    "\n"
-    "E-mail: kelva@kelva.example\n"
-    "Messenger: 555 0142 17\n"
-    "Web: http://www.kelva.example/";
-
 void appendItem(HMENU menu, unsigned id, const char* text, bool checked = false)
 {
     AppendMenuA(menu, MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), id, text);
@@ -119,15 +112,45 @@ void MainWindow::setCheck(unsigned id, bool checked)
     CheckMenuItem(GetMenu(handle()), id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-// Stores the mode for the next fullscreen window; the display stays as it is.
-void MainWindow::chooseResolution(unsigned id)
+int MainWindow::resolutionCount() const
 {
-    const unsigned index = id - CmdFirstResolution;
+    if (!displayModes)
+        return 0;
+    return static_cast<int>(displayModes->count() < kMaxResolutionItems ? displayModes->count() : kMaxResolutionItems);
+}
+
+void MainWindow::resolutionSize(int index, int& width, int& height) const
+{
+    if (index < 0 || index >= resolutionCount())
+        return;
+    const DisplayMode& m = displayModes->mode(static_cast<unsigned>(index));
+    width = m.width;
+    height = m.height;
+}
+
+// The checked item; a fullscreen window has no menu, so there the stored size decides
+// as the menu would.
+int MainWindow::chosenResolution() const
+{
+    if (checkedResolutionId != 0)
+        return checkedResolutionId - CmdFirstResolution;
+    int chosen = -1;
+    for (int i = 0; i < resolutionCount(); ++i) {
+        const DisplayMode& m = displayModes->mode(static_cast<unsigned>(i));
+        if (m.width == fullscreenWidth && m.height == fullscreenHeight)
+            chosen = i;
+    }
+    return chosen;
+}
+
+// Stores the mode for the next fullscreen window; the display stays as it is.
+void MainWindow::chooseResolution(int index)
+{
     // A command for an item that this window's list does not have (a posted identifier,
     // say) must not read past the list.
-    if (index >= displayModes->count() || index >= kMaxResolutionItems)
+    if (index < 0 || index >= resolutionCount())
         return;
-    const DisplayMode& m = displayModes->mode(index);
+    const DisplayMode& m = displayModes->mode(static_cast<unsigned>(index));
 
     RegistryKey key;
     if (key.create(HKEY_LOCAL_MACHINE, kSettingsKeyPath, nullptr, REG_OPTION_NON_VOLATILE,
@@ -142,50 +165,64 @@ void MainWindow::chooseResolution(unsigned id)
         key.close();
     }
 
-    if (checkedResolutionId != 0 && checkedResolutionId != static_cast<int>(id))
+    const int id = CmdFirstResolution + index;
+    if (checkedResolutionId != 0 && checkedResolutionId != id)
         setCheck(static_cast<unsigned>(checkedResolutionId), false);
-    setCheck(id, true);
-    checkedResolutionId = static_cast<int>(id);
+    setCheck(static_cast<unsigned>(id), true);
+    checkedResolutionId = id;
 }
 
-void MainWindow::togglePreference(unsigned id)
+bool MainWindow::preference(Preference p) const
 {
-    switch (id) {
-    case CmdInvertMouse:
-        invertMouse = !invertMouse;
-        storeSetting("InvertMouse", invertMouse ? 1 : 0);
-        setCheck(id, invertMouse);
+    switch (p) {
+    case Preference::InvertMouse:
+        return invertMouse;
+    case Preference::VSync:
+        return vsync;
+    case Preference::Anisotropic:
+        return anisotropic;
+    case Preference::ShowDebugInfo:
+        return showDebugInfo;
+    }
+    return false;
+}
+
+void MainWindow::setPreference(Preference p, bool on)
+{
+    switch (p) {
+    case Preference::InvertMouse:
+        invertMouse = on;
+        storeSetting("InvertMouse", on ? 1 : 0);
+        setCheck(CmdInvertMouse, on);
         break;
-    case CmdVSync:
-        vsync = !vsync;
-        storeSetting("VSync", vsync ? 1 : 0);
-        setCheck(id, vsync);
-        app->setVSync(vsync);
+    case Preference::VSync:
+        vsync = on;
+        storeSetting("VSync", on ? 1 : 0);
+        setCheck(CmdVSync, on);
+        app->setVSync(on);
         break;
-    case CmdAnisotropic:
-        anisotropic = !anisotropic;
-        storeSetting("Anisotropic", anisotropic ? 1 : 0);
-        setCheck(id, anisotropic);
+    case Preference::Anisotropic:
+        anisotropic = on;
+        storeSetting("Anisotropic", on ? 1 : 0);
+        setCheck(CmdAnisotropic, on);
         // Only the loaded textures change now; the device's flag for new ones is passed
         // on when the window is created again.
         if (app->device)
-            app->device->setAnisotropicLoaded(anisotropic);
+            app->device->setAnisotropicLoaded(on);
         break;
-    case CmdShowDebugInfo:
-        showDebugInfo = !showDebugInfo;
-        storeSetting("ShowDebugInfo", showDebugInfo ? 1 : 0);
-        setCheck(id, showDebugInfo);
-        app->showDebugInfo = showDebugInfo;
-        break;
-    default:
+    case Preference::ShowDebugInfo:
+        showDebugInfo = on;
+        storeSetting("ShowDebugInfo", on ? 1 : 0);
+        setCheck(CmdShowDebugInfo, on);
+        app->showDebugInfo = on;
         break;
     }
 }
 
 // A new sample count needs a new pixel format, so the window is rebuilt with it.
-void MainWindow::chooseMultisample(unsigned id)
+void MainWindow::chooseMultisample(int level)
 {
-    fsaaLevel = 2 * static_cast<int>(id) - 610;
+    fsaaLevel = level;
     storeSetting("FSAALevel", fsaaLevel);
     requestRestart(fullscreen ? Fullscreen : Windowed);
 }

@@ -285,8 +285,17 @@ void MainWindow::onSysKeyDown(unsigned key, LPARAM keyData)
     const unsigned flags = HIWORD(static_cast<DWORD>(keyData));
     if (key != kEnter || !(flags & 0x2000) || (flags & 0x4000))
         return;
+    toggleFullscreen();
+}
+
+void MainWindow::restartGraphics() { requestRestart(fullscreen ? Fullscreen : Windowed); }
+
+// Leaving fullscreen gives the desktop its mode back at once, before the window goes.
+void MainWindow::toggleFullscreen()
+{
     if (fullscreen) {
-        displayModes->restore();
+        if (displayModes)
+            displayModes->restore();
         requestRestart(Windowed);
     } else {
         requestRestart(Fullscreen);
@@ -334,19 +343,29 @@ bool MainWindow::onCommand(unsigned id)
         PostMessageA(handle(), WM_CLOSE, 0, 0);
         return true;
     case CmdRestartGraphics:
-        requestRestart(fullscreen ? Fullscreen : Windowed);
+        restartGraphics();
         return true;
     case CmdToggleConsole:
         toggleConsole();
         return true;
     case CmdFullscreen:
-        requestRestart(Fullscreen);
+        // Only a window has the item.
+        if (fullscreen)
+            restartGraphics();
+        else
+            toggleFullscreen();
         return true;
     case CmdInvertMouse:
+        setPreference(Preference::InvertMouse, !invertMouse);
+        return true;
     case CmdVSync:
+        setPreference(Preference::VSync, !vsync);
+        return true;
     case CmdAnisotropic:
+        setPreference(Preference::Anisotropic, !anisotropic);
+        return true;
     case CmdShowDebugInfo:
-        togglePreference(id);
+        setPreference(Preference::ShowDebugInfo, !showDebugInfo);
         return true;
     case CmdConfigureControls:
         ControlsDialog::open(app);
@@ -358,11 +377,11 @@ bool MainWindow::onCommand(unsigned id)
         break;
     }
     if (id >= CmdFirstResolution && id <= CmdLastResolution) {
-        chooseResolution(id);
+        chooseResolution(static_cast<int>(id - CmdFirstResolution));
         return true;
     }
     if (id >= CmdFirstMultisample && id <= CmdLastMultisample) {
-        chooseMultisample(id);
+        chooseMultisample(2 * static_cast<int>(id) - 610);
         return true;
     }
     return false;

@@ -3,11 +3,13 @@
 // to a fullscreen mode or places a bordered window at its stored rectangle, asks the
 // application to create its graphics and load, turns keyboard and mouse messages into
 // calls on the application (with mouse-look), and stores its placement when it closes.
-// Windowed, it also carries the menu bar and the console.
+// Windowed, it also carries the menu bar and the console. Its menu items run the
+// operations of MenuActions, which the console's menu commands run too.
 #include <windows.h>
 
 #include <richedit.h>
 
+#include "app/MenuCommands.h"
 #include "platform/FrameWindow.h"
 
 class FrameworkApp;
@@ -15,7 +17,7 @@ class DisplayModeList;
 class TextString;
 struct ControlSettings;
 
-class MainWindow : public platform::FrameWindow {
+class MainWindow : public platform::FrameWindow, public MenuActions {
 public:
     // Command identifiers of the window's menu items and accelerators.
     enum Command {
@@ -87,9 +89,23 @@ public:
     int getMouseSpeed() const { return mouseSpeed; }
     void setMouseSpeed(int speed) { mouseSpeed = speed; }
     bool isMouseInverted() const { return invertMouse; }
-    int multisampleLevel() const { return fsaaLevel; }
     // The identifier of the checked resolution item, 0 when none is.
     int checkedResolution() const { return checkedResolutionId; }
+
+    // What the menu items do.
+    void restartGraphics() override;
+    void toggleFullscreen() override;
+    bool isFullscreenNow() const override { return fullscreen; }
+    int resolutionCount() const override;
+    void resolutionSize(int index, int& width, int& height) const override;
+    int chosenResolution() const override;
+    void chooseResolution(int index) override;
+    bool preference(Preference p) const override;
+    void setPreference(Preference p, bool on) override;
+    int multisampleLevel() const override { return fsaaLevel; }
+    void chooseMultisample(int level) override;
+    int mouseSensitivity() const override { return mouseSpeed; }
+    void setMouseSensitivity(int speed) override { mouseSpeed = speed; }
 
 protected:
     bool preCreateWindow(CREATESTRUCTA& cs) override;
@@ -109,9 +125,6 @@ private:
     void buildMenuBar();
     void setCheck(unsigned id, bool checked);
     void storeSetting(const char* name, int value);
-    void chooseResolution(unsigned id);
-    void togglePreference(unsigned id);
-    void chooseMultisample(unsigned id);
     void showAbout();
     LRESULT exchangeControls(bool store, ControlSettings& settings);
     void requestRestart(int mode);

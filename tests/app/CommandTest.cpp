@@ -1,5 +1,6 @@
 // The application's console commands: camera position and angles, and demo recording and
-// playback against real files, both on their own and through the running frame loop.
+// playback against real files, both on their own and through the running frame loop; key
+// bindings through the main window's console and across a restart of the program.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -398,6 +400,82 @@ TEST_F(DemoInTheFrameLoop, TheEndOfTheProgramClosesARecordingAndAPlayback)
             << log;
         EXPECT_EQ(DeleteFileA(logPath.c_str()), TRUE) << "the log is closed";
     }
+}
+
+// --- Key bindings -------------------------------------------------------------------
+
+std::string consoleLine(FrameworkApp& app, const char* line)
+{
+    TextString reply;
+    app.runConsoleLine(line, reply);
+    return reply.text();
+}
+
+class BindInTheMainWindow : public ::testing::Test {
+protected:
+    SettingsKeyGuard guard;
+};
+
+// "bind" through the console, and the bindings it set saved at exit and read by the next
+// start; the demo-mode key is never stored, as with the dialog.
+TEST_F(BindInTheMainWindow, BindSetsAndListsBindingsWhichTheNextStartReads)
+{
+    const char listAfter[] = "left        A\r\n"
+                             "right       Right\r\n"
+                             "forwards    Numpad 8\r\n"
+                             "backwards   Down\r\n"
+                             "up          Ctrl\r\n"
+                             "down        Shift\r\n"
+                             "reset       Enter\r\n"
+                             "screenshot  F9\r\n"
+                             "showfps     Space\r\n"
+                             "console     Tab\r\n"
+                             "demomode    G";
+    std::vector<std::string> replies;
+    {
+        TestApp app;
+        app.onFrame = [&](TestApp& a, int) {
+            for (const char* line : {"bind left a", "BIND forwards numpad 8", "bind demomode G", "bind fly X",
+                                     "bind left Esc", "bind"})
+                replies.push_back(consoleLine(a, line));
+            return false;
+        };
+        EXPECT_EQ(app.runProgram(), 0);
+        EXPECT_EQ(app.leftKey, 'A');
+        EXPECT_EQ(app.forwardsKey, 104);
+    }
+    ASSERT_EQ(replies.size(), 6u);
+    EXPECT_EQ(replies[0], "left bound to A");
+    EXPECT_EQ(replies[1], "forwards bound to Numpad 8");
+    EXPECT_EQ(replies[2], "demomode bound to G (not stored: back to its default at the next start)");
+    EXPECT_EQ(replies[3].rfind("Unknown action \"fly\". Actions: left, right, ", 0), 0u) << replies[3];
+    EXPECT_EQ(replies[4].rfind("Unknown key \"Esc\". Keys: Tab, ", 0), 0u) << replies[4];
+    EXPECT_EQ(replies[5], listAfter);
+    std::map<std::string, DWORD> values;
+    for (auto& v : SettingsKeyGuard::values())
+        values[v.name] = v.value;
+    EXPECT_EQ(values["LeftKey"], 65u);
+    EXPECT_EQ(values["ForwardsKey"], 104u);
+    EXPECT_FALSE(values.count("DemoModeKey"));
+
+    TestApp next;
+    std::string list;
+    Vector3 moved;
+    next.onFrame = [&](TestApp& a, int frame) {
+        if (frame == 1) {
+            list = consoleLine(a, "bind");
+            // The bound key moves the camera from the next frame on.
+            a.keys[104] = true;
+            return true;
+        }
+        moved = a.position;
+        return false;
+    };
+    EXPECT_EQ(next.runProgram(), 0);
+    std::string expected = listAfter;
+    expected.replace(expected.find("demomode    G"), 13, "demomode    F");
+    EXPECT_EQ(list, expected);
+    EXPECT_GT(squaredLength(moved), 0.0f);
 }
 
 }  // namespace

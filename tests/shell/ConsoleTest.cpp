@@ -172,7 +172,22 @@ TEST_F(ConsoleTest, HelpListsTheCommandsInAnyCase)
         "stats [on|off]  - OpenGL calls of the last frame; on/off: on screen\r\n"
         "globjects       - count live OpenGL textures, programs and buffers\r\n"
         "\r\n"
-        "timedemo a [n]  - play demo a n times (1) at full speed, show frame times";
+        "timedemo a [n]  - play demo a n times (1) at full speed, show frame times\r\n"
+        "\r\n"
+        "Menus and controls:\r\n"
+        "restart         - restart the graphics\r\n"
+        "fullscreen      - switch between fullscreen and a window\r\n"
+        "resolution      - list the fullscreen resolutions\r\n"
+        "resolution w h  - use w x h for the next fullscreen window\r\n"
+        "bind            - list the key bindings\r\n"
+        "bind a k        - bind action a to the key named k\r\n"
+        "mousespeed [n]  - show the mouse speed; n 1 to 10: set it\r\n"
+        "invertmouse [x] - toggle inverted mouse (x: on or off)\r\n"
+        "vsync [x]       - toggle vertical sync (x: on or off)\r\n"
+        "anisotropic [x] - toggle anisotropic filtering (x: on or off)\r\n"
+        "fsaa [n]        - show multisample FSAA; n 0, 2, 4, 6: set it\r\n"
+        "debuginfo [x]   - toggle the debug output (x: on or off)\r\n"
+        "about           - about this application";
     ShellTestApp app;
     EXPECT_EQ(replies(app, {"help", "HeLp", "HELP me"}), (std::vector<std::string>{help, help, help}));
     EXPECT_TRUE(app.commandLines.empty());

@@ -1,7 +1,7 @@
-// The controls dialog opened from the menu of a real window: its key-name table, its
-// layout, the bindings it shows, and what OK and Cancel leave in the application, the
-// window and (at exit) the settings key. The dialog runs on its own thread; the test
-// drives it from the frames of the user-interface thread.
+// The controls dialog opened from the menu of a real window: its layout, the bindings it
+// shows, and what OK and Cancel leave in the application, the window and (at exit) the
+// settings key. The dialog runs on its own thread; the test drives it from the frames of
+// the user-interface thread.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@
 #include "ShellTestApp.h"
 #include "shell/ControlsDialog.h"
 #include "shell/ControlsDialogTemplate.h"
-#include "shell/KeyNames.h"
 #include "support/SettingsKeyGuard.h"
 
 namespace {
@@ -107,32 +105,6 @@ struct DialogSession {
         EXPECT_EQ(app.runProgram(), 0);
     }
 };
-
-TEST(KeyNames, TheTableListsEightyTwoDistinctKeysInItsOrder)
-{
-    std::set<int> codes;
-    for (const KeyName& k : keyNames)
-        codes.insert(k.code);
-    EXPECT_EQ(codes.size(), 82u);
-    struct Case {
-        int index, code;
-        const char* name;
-    } cases[] = {
-        {0, 9, "Tab"},       {3, 13, "Enter"},       {13, 40, "Down"},      {14, 48, "0"},
-        {23, 57, "9"},       {24, 65, "A"},          {29, 70, "F"},         {49, 90, "Z"},
-        {50, 96, "Numpad 0"}, {58, 104, "Numpad 8"}, {59, 105, "Numpad 9"}, {60, 107, "+"},
-        {61, 109, "-"},      {62, 106, "*"},         {63, 111, "/"},        {64, 108, "Separator"},
-        {65, 110, "Decimal"}, {66, 112, "F1"},       {74, 120, "F9"},       {77, 123, "F12"},
-        {78, 19, "Pause"},   {79, 20, "Caps Lock"},  {80, 144, "Num Lock"}, {81, 145, "Scroll Lock"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(keyNames[c.index].code, c.code) << c.name;
-        EXPECT_STREQ(keyNames[c.index].name, c.name) << c.index;
-        EXPECT_EQ(findKeyName(c.code), c.index) << c.name;
-    }
-    EXPECT_EQ(findKeyName(192), -1);
-    EXPECT_EQ(findKeyName(0), -1);
-}
 
 class ControlsDialogTest : public ::testing::Test {
 protected:

@@ -1,4 +1,6 @@
-#include "shell/KeyNames.h"
+#include "app/KeyNames.h"
+
+#include <cctype>
 
 const KeyName keyNames[kKeyNameCount] = {
     {9, "Tab"},        {16, "Shift"},     {17, "Ctrl"},      {13, "Enter"},     {8, "Backspace"},
@@ -27,5 +29,39 @@ int findKeyName(int code)
     for (int i = 0; i < kKeyNameCount; ++i)
         if (keyNames[i].code == code)
             return i;
+    return -1;
+}
+
+namespace {
+// The next character of a name that counts, from *p on: blanks are skipped, letters
+// lowered; 0 at the end.
+int nextNameChar(const char*& p)
+{
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (!*p)
+        return 0;
+    return std::tolower(static_cast<unsigned char>(*p++));
+}
+
+bool sameKeyName(const char* a, const char* b)
+{
+    for (;;) {
+        const int ca = nextNameChar(a), cb = nextNameChar(b);
+        if (ca != cb)
+            return false;
+        if (ca == 0)
+            return true;
+    }
+}
+}  // namespace
+
+int findKeyCode(const char* name)
+{
+    if (!name)
+        return -1;
+    for (const KeyName& k : keyNames)
+        if (sameKeyName(k.name, name))
+            return k.code;
     return -1;
 }
