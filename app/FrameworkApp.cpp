@@ -5,7 +5,12 @@
 #include <cstring>
 
 #include "app/CpuInfo.h"
+#include "platform/Process.h"
+#ifdef _WIN32
 #include "platform/FrameWindow.h"
+#else
+#include "platform/x11/FrameWindow.h"
+#endif
 
 FrameworkApp::MainWindowFactory FrameworkApp::mainWindowFactory = nullptr;
 
@@ -23,13 +28,19 @@ void FrameworkApp::programFolder(const char* modulePath, char* folder, size_t si
     if (size == 0)
         return;
     folder[0] = 0;
-    const char* slash = std::strrchr(modulePath, '\\');
+    const char* slash = std::strrchr(modulePath, platform::kPathSeparator);
     if (!slash)
         return;
     size_t n = static_cast<size_t>(slash - modulePath);
-    // "C:\prog.exe" keeps the root's backslash; a folder loses its trailing one.
+    // "C:\prog.exe" keeps the root's backslash ("/prog" the root itself); a folder loses
+    // its trailing separator.
+#ifdef _WIN32
     if (n == 2)
         n = 3;
+#else
+    if (n == 0)
+        n = 1;
+#endif
     if (n >= size)
         return;
     std::memcpy(folder, modulePath, n);
@@ -39,13 +50,12 @@ void FrameworkApp::programFolder(const char* modulePath, char* folder, size_t si
 bool FrameworkApp::InitInstance()
 {
     char path[256];
-    DWORD n = GetModuleFileNameA(nullptr, path, sizeof(path));
     // A path cut short by the buffer would name some other folder: stay where we are.
-    if (n > 0 && n < sizeof(path)) {
+    if (platform::programPath(path, sizeof(path))) {
         char folder[256];
         programFolder(path, folder, sizeof(folder));
         if (folder[0])
-            SetCurrentDirectoryA(folder);
+            platform::setWorkingDirectory(folder);
     }
 
     identifyProcessor();
@@ -127,6 +137,8 @@ bool FrameworkApp::OnIdle(long)
         drawFps();
     if (showDebugInfo && fontTexture != -1)
         drawDebugOverlay();
+    if (drawOverPicture)
+        drawOverPicture(drawOverPictureOwner);
     swapBuffers();
     // Lines of the command line run once the demonstration has shown two frames: the first
     // one also pays for start-up and for what the driver compiles on first use, and a timed
@@ -136,7 +148,7 @@ bool FrameworkApp::OnIdle(long)
     if (framesShown == 2)
         runQueuedCommands();
     if (!ok && mainWindow)
-        PostMessageA(mainWindow->handle(), WM_CLOSE, 0, 0);
+        mainWindow->postClose();
     return true;
 }
 

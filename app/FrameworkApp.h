@@ -10,7 +10,11 @@
 #include "app/DemoFile.h"
 #include "math/Matrix4.h"
 #include "math/Vector.h"
+#ifdef _WIN32
 #include "platform/Application.h"
+#else
+#include "platform/x11/Application.h"
+#endif
 #include "text/TextString.h"
 
 class GraphicsDevice;
@@ -70,7 +74,7 @@ public:
     virtual void setViewport(int width, int height) = 0;
     virtual bool processCommand(const char* line, TextString& output);
     virtual void adjustDisplayMode(int& width, int& height, int& bits, int& refreshRate);
-    virtual bool createGraphics(HWND window, int multisample, bool fullscreen,
+    virtual bool createGraphics(platform::NativeWindow window, int multisample, bool fullscreen,
                                 int refreshRate) = 0;
     virtual bool init();
     virtual bool exit();
@@ -79,7 +83,7 @@ public:
     virtual void beginFrame() = 0;
     virtual bool drawFrame() = 0;
     virtual void swapBuffers() = 0;
-    virtual bool destroyGraphics(HWND window) = 0;
+    virtual bool destroyGraphics(platform::NativeWindow window) = 0;
     virtual void takeScreenshot() = 0;
     virtual void drawText(const char* text, float x, float y, float charWidth,
                           float charHeight) = 0;
@@ -94,6 +98,11 @@ public:
 
     // Where the main window comes from: the program's entry sets it (the shell's main
     // window) before start-up. startMode is a RestartMode.
+    // Drawn over the picture in each frame, after the overlay and before the swap: the
+    // console that X11 draws with OpenGL sets it; null otherwise.
+    void (*drawOverPicture)(void* owner) = nullptr;
+    void* drawOverPictureOwner = nullptr;
+
     using MainWindowFactory = platform::FrameWindow* (*)(FrameworkApp* app, int startMode);
     static MainWindowFactory mainWindowFactory;
 

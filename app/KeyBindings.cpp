@@ -3,7 +3,10 @@
 #include "app/FrameworkApp.h"
 
 #include "app/BindCommand.h"
-#include "app/RegistryKey.h"
+#include "app/Settings.h"
+#ifndef _WIN32
+#include "platform/x11/VirtualKeys.h"
+#endif
 
 const KeyBinding kKeyBindings[kKeyBindingCount] = {
     {&FrameworkApp::leftKey, "LeftKey", VK_LEFT},
@@ -29,24 +32,23 @@ void FrameworkApp::setDefaultBindings()
 
 void FrameworkApp::readSettings()
 {
-    RegistryKey key;
-    if (key.open(HKEY_LOCAL_MACHINE, kSettingsKeyPath, KEY_ALL_ACCESS) != ERROR_SUCCESS)
+    const auto store = makeSettingsStore();
+    if (!store->open())
         return;
     for (const KeyBinding& b : kKeyBindings)
         if (b.valueName)
-            key.queryValue(this->*b.field, b.valueName);
-    key.queryValue(soundVolume, "SoundVolume");
-    key.close();
+            store->queryValue(this->*b.field, b.valueName);
+    store->queryValue(soundVolume, "SoundVolume");
+    store->close();
 }
 
 void FrameworkApp::saveBindings()
 {
-    RegistryKey key;
-    if (key.create(HKEY_LOCAL_MACHINE, kSettingsKeyPath, nullptr, REG_OPTION_NON_VOLATILE,
-                   KEY_ALL_ACCESS, nullptr) != ERROR_SUCCESS)
+    const auto store = makeSettingsStore();
+    if (!store->create())
         return;
     for (const KeyBinding& b : kKeyBindings)
         if (b.valueName)
-            key.setValue(this->*b.field, b.valueName);
-    key.close();
+            store->setValue(this->*b.field, b.valueName);
+    store->close();
 }

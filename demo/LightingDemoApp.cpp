@@ -1,5 +1,7 @@
 #include "demo/LightingDemoApp.h"
 
+#include "platform/ErrorMessage.h"
+
 #include "glext/Extensions.h"
 #include "glext/GLCalls.h"
 #include "renderer/GLGraphicsDevice.h"
@@ -77,14 +79,18 @@ TextString LightingDemoApp::missingExtensionsText(bool vertexProgramPresent, boo
     return text;
 }
 
-HWND LightingDemoApp::window() const { return hdc ? WindowFromDC(hdc) : nullptr; }
+#ifdef _WIN32
+platform::NativeWindow LightingDemoApp::window() const { return hdc ? WindowFromDC(hdc) : nullptr; }
+#else
+// On X11 the message has no owner.
+platform::NativeWindow LightingDemoApp::window() const { return 0; }
+#endif
 
 bool LightingDemoApp::programLoaded(ShaderID id, const char* path)
 {
     if (glGetError() != GL_NO_ERROR) {
         const GLubyte* message = glGetString(GL_PROGRAM_ERROR_STRING_ARB);
-        MessageBoxA(window(), message ? reinterpret_cast<const char*>(message) : "", "Error",
-                    MB_OK | MB_ICONERROR);
+        platform::showErrorMessage(window(), message ? reinterpret_cast<const char*>(message) : "", "Error");
         return false;
     }
     // The driver never saw a file that could not be read; without its program the room
@@ -93,7 +99,7 @@ bool LightingDemoApp::programLoaded(ShaderID id, const char* path)
         TextString text("Could not read the program file \"");
         text.append(path);
         text.append("\".");
-        MessageBoxA(window(), text.text(), "Error", MB_OK | MB_ICONERROR);
+        platform::showErrorMessage(window(), text.text(), "Error");
         return false;
     }
     return true;
@@ -117,7 +123,7 @@ bool LightingDemoApp::load()
 {
     const TextString missing = missingExtensionsText(GL_ARB_vertex_program, GL_ARB_fragment_program);
     if (missing.length() != 0) {
-        MessageBoxA(window(), missing.text(), "Missing extensions", MB_OK | MB_ICONERROR);
+        platform::showErrorMessage(window(), missing.text(), "Missing extensions");
         return false;
     }
 

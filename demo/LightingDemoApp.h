@@ -49,5 +49,5 @@ private:
     bool dataFileMissing(const char* kind, const char* path);
     // The main window: the one our context draws into (the application's window pointer is
     // set only once the window's creation, which runs load, has returned).
-    HWND window() const;
+    platform::NativeWindow window() const;
 };

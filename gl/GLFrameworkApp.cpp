@@ -2,7 +2,9 @@
 
 #include "glext/GLCalls.h"
 
+#ifdef _WIN32
 #include <shlobj.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,14 +13,14 @@
 
 #include "glext/Extensions.h"
 #include "image/ImageData.h"
-#include "platform/FrameWindow.h"
+#include "platform/Process.h"
 #include "renderer/GLGraphicsDevice.h"
 #include "text/TokenReader.h"
 
 namespace {
+#ifdef _WIN32
 constexpr DWORD kProbeStyle = WS_POPUP | WS_DISABLED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-
-constexpr GLenum kMultisample = 0x809D;  // GL_MULTISAMPLE_ARB
+#endif
 
 // A context in a bad state (or lost) may report an error on every read; the overlay must
 // not hang the frame on it. Each error flag is reported once, so this is far above what a
@@ -32,6 +34,7 @@ const char* driverString(GLenum name)
 }
 }  // namespace
 
+#ifdef _WIN32
 PixelFormatProbeWindow::PixelFormatProbeWindow() { create("PFormat", kProbeStyle, RECT{0, 0, 10, 10}); }
 
 // The base destructor destroys the window without coming back here.
@@ -60,10 +63,15 @@ bool PixelFormatProbeWindow::probe(const PIXELFORMATDESCRIPTOR& descriptor)
     return ok;
 }
 
+#endif
+
 GLFrameworkApp::GLFrameworkApp() = default;
 
 GLFrameworkApp::~GLFrameworkApp() = default;
 
+// The platform's own parts (context, errors of the current context, swap and the
+// screenshot's folder and size) are here for Windows and in GLFrameworkAppX11.cpp for X11.
+#ifdef _WIN32
 PIXELFORMATDESCRIPTOR GLFrameworkApp::legacyDescriptor(const PixelFormatRequest& request)
 {
     PIXELFORMATDESCRIPTOR pfd{};
@@ -151,17 +159,7 @@ bool GLFrameworkApp::createGraphics(HWND window, int multisample, bool, int)
 
     loadExtensions(hdc);
 
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glFrontFace(GL_CW);
-    const GLfloat rPlane[] = {0, 0, 1, 0};
-    const GLfloat qPlane[] = {0, 0, 0, 1};
-    glTexGenfv(GL_R, GL_OBJECT_PLANE, rPlane);
-    glTexGenfv(GL_R, GL_EYE_PLANE, rPlane);
-    glTexGenfv(GL_Q, GL_OBJECT_PLANE, qPlane);
-    glTexGenfv(GL_Q, GL_EYE_PLANE, qPlane);
-    if (useMultisample)
-        glEnable(kMultisample);
-
+    setContextDefaults(useMultisample);
     device = new GLGraphicsDevice(hdc, hglrc);
     return true;
 }
@@ -185,6 +183,27 @@ bool GLFrameworkApp::destroyGraphics(HWND window)
     return true;
 }
 
+#endif
+
+#ifdef _WIN32
+// The context draws into the window itself.
+void GLFrameworkApp::resizeContext(int, int) {}
+#endif
+
+void GLFrameworkApp::setContextDefaults(bool multisample)
+{
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glFrontFace(GL_CW);
+    const GLfloat rPlane[] = {0, 0, 1, 0};
+    const GLfloat qPlane[] = {0, 0, 0, 1};
+    glTexGenfv(GL_R, GL_OBJECT_PLANE, rPlane);
+    glTexGenfv(GL_R, GL_EYE_PLANE, rPlane);
+    glTexGenfv(GL_Q, GL_OBJECT_PLANE, qPlane);
+    glTexGenfv(GL_Q, GL_EYE_PLANE, qPlane);
+    if (multisample)
+        glEnable(GL_MULTISAMPLE_ARB);
+}
+
 void GLFrameworkApp::appendErrorName(TextString& out, unsigned code)
 {
     static const char* const names[] = {"GL_INVALID_ENUM",     "GL_INVALID_VALUE",
@@ -196,12 +215,15 @@ void GLFrameworkApp::appendErrorName(TextString& out, unsigned code)
         out.appendFormat("Unknown error: 0x%X", code);
 }
 
+#ifdef _WIN32
 TextString GLFrameworkApp::graphicsErrors()
 {
     if (!wglGetCurrentContext())
         return TextString();
     return errorText(glGetError);
 }
+
+#endif
 
 TextString GLFrameworkApp::errorText(GLenum(APIENTRY* read)())
 {
@@ -273,7 +295,7 @@ TextString GLFrameworkApp::statsText() const
 
 void GLFrameworkApp::countObjects(TextString& output)
 {
-    if (!hglrc) {
+    if (!hasContext()) {
         output.assign("No graphics");
         return;
     }
@@ -291,6 +313,7 @@ void GLFrameworkApp::countObjects(TextString& output)
     output.appendFormat("textures %d, programs %d, buffers %d", textures, programs, buffers);
 }
 
+#ifdef _WIN32
 void GLFrameworkApp::swapBuffers()
 {
     // The line shows the previous frame, so it is drawn before this frame's counts close.
@@ -305,15 +328,19 @@ void GLFrameworkApp::swapBuffers()
     glFrameCalls = GLCallCounts();
 }
 
+#endif
+
 void GLFrameworkApp::setViewport(int width, int height)
 {
-    if (hglrc)
-        glViewport(0, 0, width, height);
+    if (!hasContext())
+        return;
+    resizeContext(width, height);
+    glViewport(0, 0, width, height);
 }
 
 bool GLFrameworkApp::freeScreenshotName(const char* folder, char* name, size_t size)
 {
-    const int n = std::snprintf(name, size, "%s\\ScreenShot00.tga", folder);
+    const int n = std::snprintf(name, size, "%s%cScreenShot00.tga", folder, platform::kPathSeparator);
     if (n < 0 || static_cast<size_t>(n) >= size)
         return false;
     char* digits = name + n - 6;  // the "00" before ".tga"
@@ -328,6 +355,7 @@ bool GLFrameworkApp::freeScreenshotName(const char* folder, char* name, size_t s
     return false;
 }
 
+#ifdef _WIN32
 void GLFrameworkApp::takeScreenshot()
 {
     if (!hglrc || !mainWindow)
@@ -342,8 +370,12 @@ void GLFrameworkApp::takeScreenshot()
     RECT client;
     if (!GetClientRect(mainWindow->handle(), &client))
         return;
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
+    saveScreenshot(name, client.right - client.left, client.bottom - client.top);
+}
+#endif
+
+void GLFrameworkApp::saveScreenshot(const char* name, int width, int height)
+{
     if (width <= 0 || height <= 0)
         return;
     const size_t row = static_cast<size_t>(width) * 3;

@@ -7,6 +7,9 @@ namespace platform {
 
 class FrameWindow;
 
+// What the graphics layer draws into: the window's handle.
+using NativeWindow = HWND;
+
 class Application {
 public:
     Application();

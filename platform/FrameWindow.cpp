@@ -68,6 +68,12 @@ bool FrameWindow::create(const char* title, DWORD style, const RECT& rect, HWND 
     return hwnd != nullptr;
 }
 
+void FrameWindow::postClose()
+{
+    if (hwnd_)
+        PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+}
+
 bool FrameWindow::destroy() { return hwnd_ && DestroyWindow(hwnd_); }
 
 bool FrameWindow::preTranslateMessage(MSG&) { return false; }

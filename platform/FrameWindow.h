@@ -19,6 +19,8 @@ public:
                 HMENU menu = nullptr, DWORD exStyle = 0);
     bool destroy();
     HWND handle() const { return hwnd_; }
+    // Posts WM_CLOSE to the window.
+    void postClose();
 
     // Called before dispatching each message of the thread; true consumes it.
     virtual bool preTranslateMessage(MSG& msg);

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/CpuInfo.h"
 #include "app/FrameworkApp.h"
 #include "app/MenuCommands.h"
 #include "app/RegistryKey.h"
@@ -22,44 +21,6 @@
 namespace {
 
 const char kInvalidCommand[] = "Invalid command. Type help for a list of valid commands.";
-
-std::string buildHelpText()
-{
-    static const char* const lines[][2] = {
-        {"clear", "clear the output screen"},
-        {"help", "display this text"},
-        {"list/ls", "list all variables"},
-        {"set a b", "set the variable a to the integer value b"},
-        {"set a \"b\"", "set the variable a to the string value b"},
-        {"pos", "shows position"},
-        {"setpos a,b,c", "set position to (a,b,c)"},
-        {"angles", "shows viewing angles"},
-        {"setangles a,b,c", "set viewing angles to (a,b,c)"},
-        {"rm/del a", "delete variable a"},
-        {"exit", "close the console"},
-        {"quit", "close the application"},
-        {"cpu", "show cpu info"},
-        {"vendor", "show graphic card vendor"},
-        {"renderer", "show renderer"},
-        {"version", "show driver version"},
-    };
-    auto line = [](const char* left, const char* text) {
-        char buffer[128];
-        std::snprintf(buffer, sizeof(buffer), "%-16s- %s\r\n", left, text);
-        return std::string(buffer);
-    };
-    std::string help;
-    for (auto& l : lines)
-        help += line(l[0], l[1]);
-    help += "\r\nOpenGL only:\r\n";
-    help += line("extensions", "list supported OpenGL extensions");
-    help += line("stats [on|off]", "OpenGL calls of the last frame; on/off: on screen");
-    help += line("globjects", "count live OpenGL textures, programs and buffers");
-    help += "\r\n";
-    help += line("timedemo a [n]", "play demo a n times (1) at full speed, show frame times");
-    help += menuCommandsHelp();
-    return help;
-}
 
 bool openSettings(RegistryKey& key, bool create)
 {
@@ -86,12 +47,6 @@ std::string valueText(DWORD type, const std::vector<BYTE>& data, DWORD size)
 }
 
 }  // namespace
-
-const char* consoleHelpText()
-{
-    static const std::string help = buildHelpText();
-    return help.c_str();
-}
 
 void listSettings(TextString& reply)
 {
@@ -157,18 +112,6 @@ void deleteSetting(const char* name)
         return;
     RegDeleteValueA(key.handle(), name);
     key.close();
-}
-
-void describeProcessor(TextString& reply)
-{
-    reply.append(std::string(cpuInfo.vendor, strnlen(cpuInfo.vendor, sizeof(cpuInfo.vendor))).c_str());
-    const std::string brand(cpuInfo.brand, strnlen(cpuInfo.brand, sizeof(cpuInfo.brand)));
-    if (!brand.empty()) {
-        reply.append(", ");
-        reply.append(brand.c_str());
-    }
-    const int64_t mhz = (measureCpuFrequency() + 500000) / 1000000;
-    reply.appendFormat(", %dMHz", static_cast<int>(mhz));
 }
 
 // The window side of the console: its popup, the two controls, the key filter and the

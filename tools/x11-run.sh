@@ -6,6 +6,9 @@
 # program's exit code through.
 #
 #   tools/x11-run.sh --stop BUILD_DIR   ends the Xvfb it started for that tree.
+#
+# LD_X11_ROOT names the folder that holds the server's files instead (default:
+# BUILD_DIR/x11 of the build tree that holds the program).
 set -u
 
 die() { echo "x11-run: $*" >&2; exit 125; }
@@ -53,8 +56,12 @@ start_xvfb() {
 [ "$1" = --stop ] && { shift; stop "${1:?build dir}"; }
 
 if [ -z "${DISPLAY:-}" ]; then
-  b=$(build_dir_of "$1") || die "no build tree above $1"
-  ROOT="$b/x11"
+  if [ -n "${LD_X11_ROOT:-}" ]; then
+    ROOT=$LD_X11_ROOT
+  else
+    b=$(build_dir_of "$1") || die "no build tree above $1 (set LD_X11_ROOT)"
+    ROOT="$b/x11"
+  fi
   mkdir -p "$ROOT"
   exec 9>"$ROOT/.lock"
   flock 9

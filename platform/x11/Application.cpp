@@ -1,13 +1,28 @@
 #include "platform/x11/Application.h"
 
+#include <X11/Xlib.h>
+
 #include <X11/XKBlib.h>
 
+#include <string>
+
+#include "platform/SystemError.h"
 #include "platform/x11/FrameWindow.h"
 
 namespace platform {
 
 namespace {
 Application* theApplication = nullptr;
+
+// X reports protocol errors asynchronously; they become the pending system error that the
+// overlay shows, instead of ending the process as Xlib's default handler does.
+int keepXError(Display* display, XErrorEvent* error)
+{
+    char text[256] = "";
+    XGetErrorText(display, error->error_code, text, sizeof(text));
+    reportSystemError("X error: " + std::string(text) + " (request " + std::to_string(error->request_code) + ")");
+    return 0;
+}
 }  // namespace
 
 Application::Application() { theApplication = this; }
@@ -33,6 +48,7 @@ Display* Application::display()
     if (!displayTried_) {
         displayTried_ = true;
         display_ = XOpenDisplay(nullptr);
+        XSetErrorHandler(&keepXError);
         // Held keys then repeat as presses alone, the way Windows repeats key-downs.
         if (display_)
             XkbSetDetectableAutoRepeat(display_, True, nullptr);
@@ -93,6 +109,21 @@ bool Application::pumpMessage()
 
 bool Application::continueAfterMessages(bool quitReceived) { return !quitReceived; }
 
+void Application::closeMainWindow()
+{
+    if (mainWindow)
+        mainWindow->deliver(PostedMessage::Close);
+    // A window whose close handler did not destroy it still goes.
+    if (mainWindow)
+        mainWindow->destroy();
+    // The window's end posted a quit message of its own; it must not end the next loop.
+    for (auto it = posted_.begin(); it != posted_.end(); ++it)
+        if (it->message == PostedMessage::Quit) {
+            posted_.erase(it);
+            break;
+        }
+}
+
 int Application::Run()
 {
     bool idle = true;
@@ -113,8 +144,10 @@ int Application::Run()
                 idleCount = 0;
             }
         } while (messageWaiting());
-        if (!continueAfterMessages(quit))
+        if (!continueAfterMessages(quit)) {
+            closeMainWindow();
             return ExitInstance();
+        }
     }
 }
 

@@ -3,13 +3,17 @@
 // display connection and a queue of posted window messages beside X's event queue, and
 // drives the frames the way the Windows base does: idle work while nothing waits, then
 // every waiting event.
-#include <X11/Xlib.h>
-
 #include <deque>
+
+// Xlib stays out of this header: its macros (None, Bool, True) clash with other code.
+struct _XDisplay;
 
 namespace platform {
 
 class FrameWindow;
+
+// What the graphics layer draws into: the X window's id.
+using NativeWindow = unsigned long;
 
 // What can be posted to a window, as WM_CLOSE and WM_QUIT are posted on Windows.
 enum class PostedMessage { Close, Quit };
@@ -29,7 +33,7 @@ public:
     virtual int ExitInstance();
 
     // The connection to $DISPLAY, opened on first use; null when there is none.
-    Display* display();
+    _XDisplay* display();
 
     // Delivered by the message loop after the events already waiting.
     void post(FrameWindow* window, PostedMessage message);
@@ -44,6 +48,9 @@ protected:
     // with the quit message. The loop goes on while it returns true; the default stops at
     // the quit message.
     virtual bool continueAfterMessages(bool quitReceived);
+    // Runs the main window's close sequence when the loop ends while it still exists, so
+    // that nothing it stores on close is lost.
+    void closeMainWindow();
     // Waits for and handles one posted message or X event; false on the quit message.
     bool pumpMessage();
     bool messageWaiting();
@@ -57,7 +64,7 @@ private:
         FrameWindow* window;
         PostedMessage message;
     };
-    Display* display_ = nullptr;
+    _XDisplay* display_ = nullptr;
     bool displayTried_ = false;
     std::deque<Posted> posted_;
     int exitCode_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/x11/FrameWindow.h"
 
+#include <X11/Xlib.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>

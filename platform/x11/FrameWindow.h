@@ -4,9 +4,9 @@
 // without releases), so the code above this layer is the same on both platforms. A frame
 // window deletes itself once its window is gone; when it is the application's main
 // window, its destruction ends the message loop.
-#include <X11/Xlib.h>
-
 #include "platform/x11/Application.h"
+
+union _XEvent;
 
 namespace platform {
 
@@ -23,11 +23,11 @@ public:
     bool create(const char* title, int x, int y, int width, int height, bool overrideRedirect = false);
     // Destroys the window; the object is then deleted (postNcDestroy).
     bool destroy();
-    Window handle() const { return window_; }
-    Display* display() const { return display_; }
+    unsigned long handle() const { return window_; }
+    _XDisplay* display() const { return display_; }
 
     // The message loop's entry for X events of this window.
-    void handleEvent(const XEvent& event);
+    void handleEvent(const _XEvent& event);
     // Posts a close request, as WM_CLOSE is posted on Windows.
     void postClose();
     // The message loop's entry for posted messages.
@@ -50,7 +50,7 @@ public:
     void takeFocus();
 
     // The object of one of our windows, or null.
-    static FrameWindow* fromHandle(Window window);
+    static FrameWindow* fromHandle(unsigned long window);
 
 protected:
     // Right after the window exists, before it is shown; false destroys it again.
@@ -75,9 +75,9 @@ protected:
 private:
     void destroyed();
 
-    Display* display_ = nullptr;
-    Window window_ = 0;
-    Cursor invisibleCursor_ = 0;
+    _XDisplay* display_ = nullptr;
+    unsigned long window_ = 0;
+    unsigned long invisibleCursor_ = 0;
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
     bool creating_ = false;
     bool shown_ = false;

@@ -1,0 +1,8 @@
+#pragma once
+// The program's settings store: the registry key HKEY_LOCAL_MACHINE\"SOFTWARE\Kelva" on
+// Windows, the settings file under the user's configuration folder on Linux.
+#include <memory>
+
+#include "platform/SettingsStore.h"
+
+std::unique_ptr<platform::SettingsStore> makeSettingsStore();

@@ -1,0 +1,16 @@
+#include "platform/Process.h"
+
+#include <windows.h>
+
+namespace platform {
+
+bool programPath(char* path, size_t size)
+{
+    const DWORD n = GetModuleFileNameA(nullptr, path, static_cast<DWORD>(size));
+    // A path cut short by the buffer would name some other folder.
+    return n > 0 && n < size;
+}
+
+bool setWorkingDirectory(const char* folder) { return SetCurrentDirectoryA(folder) != 0; }
+
+}  // namespace platform

@@ -1,0 +1,378 @@
+#include "shell/x11/MainWindow.h"
+
+#include <X11/Xlib.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/FrameworkApp.h"
+#include "app/Settings.h"
+#include "renderer/GraphicsDevice.h"
+#include "shell/Console.h"
+#include "text/TextString.h"
+#include "text/TokenReader.h"
+
+namespace {
+constexpr unsigned kEscape = 27;
+constexpr unsigned kEnter = 13;
+const char kInvalidCommand[] = "Invalid command. Type help for a list of valid commands.";
+
+// The console's place, in fractions of the client area, and its glyph size.
+constexpr float kConsoleTop = 0.6f;
+constexpr float kCharWidth = 0.0125f;
+constexpr float kCharHeight = 0.03f;
+constexpr size_t kConsoleRows = 11;
+
+void readBool(platform::SettingsStore& store, bool& field, const char* name)
+{
+    int value = field ? 1 : 0;
+    store.queryValue(value, name);
+    field = value != 0;
+}
+
+// Stores the typed value as the Windows console does: the text between double quotes
+// when it starts with one, else its number.
+void storeTypedSetting(const char* name, const char* valueText)
+{
+    const auto store = makeSettingsStore();
+    if (!store->create())
+        return;
+    if (valueText[0] == '"') {
+        const char* start = valueText + 1;
+        const char* end = std::strchr(start, '"');
+        const std::string text = end ? std::string(start, end) : std::string(start);
+        store->setText(name, text.c_str());
+    } else {
+        store->setValue(std::atoi(valueText), name);
+    }
+    store->close();
+}
+}  // namespace
+
+platform::FrameWindow* MainWindow::make(FrameworkApp* app, int startMode) { return new MainWindow(app, startMode); }
+
+MainWindow::MainWindow(FrameworkApp* app, int startMode) : app(app)
+{
+    fullscreen = startMode == Fullscreen;
+    Display* display = app->display();
+    const int screenWidth = display ? DisplayWidth(display, DefaultScreen(display)) : 800;
+    const int screenHeight = display ? DisplayHeight(display, DefaultScreen(display)) : 600;
+    left = std::max(0, (screenWidth - 800) / 2);
+    right = std::min(screenWidth, (screenWidth + 800) / 2);
+    top = std::max(0, (screenHeight - 600) / 2);
+    bottom = std::min(screenHeight, (screenHeight + 600) / 2);
+    readSettings(startMode == UseStoredMode);
+
+    if (fullscreen) {
+        // Without a mode switch the window covers the screen at its present mode.
+        mouseCaptured = true;
+        left = top = 0;
+        right = screenWidth;
+        bottom = screenHeight;
+    }
+    create("Render", left, top, right - left, bottom - top, fullscreen);
+}
+
+MainWindow::~MainWindow()
+{
+    if (app->drawOverPictureOwner == this) {
+        app->drawOverPicture = nullptr;
+        app->drawOverPictureOwner = nullptr;
+    }
+}
+
+void MainWindow::readSettings(bool useStoredFullscreen)
+{
+    const auto store = makeSettingsStore();
+    if (!store->open())
+        return;
+    if (useStoredFullscreen)
+        readBool(*store, fullscreen, "FullScreen");
+    readBool(*store, vsync, "VSync");
+    readBool(*store, anisotropic, "Anisotropic");
+    store->queryValue(fsaaLevel, "FSAALevel");
+    readBool(*store, invertMouse, "InvertMouse");
+    readBool(*store, colorMipMaps, "ColorMipMaps");
+    readBool(*store, showDebugInfo, "ShowDebugInfo");
+    store->queryValue(fullscreenWidth, "Width");
+    store->queryValue(fullscreenHeight, "Height");
+    store->queryValue(fullscreenRefreshRate, "RefreshRate");
+    if (!fullscreen) {
+        int l = left, r = right, t = top, b = bottom;
+        store->queryValue(l, "WindowedLeft");
+        store->queryValue(r, "WindowedRight");
+        store->queryValue(t, "WindowedTop");
+        store->queryValue(b, "WindowedBottom");
+        // A rectangle the window could not be used at keeps the default one.
+        const long w = static_cast<long>(r) - l, h = static_cast<long>(b) - t;
+        if (w >= 160 && h >= 120 && w <= 16384 && h <= 16384) {
+            left = l;
+            right = r;
+            top = t;
+            bottom = b;
+        }
+    }
+    store->queryValue(mouseSpeed, "MouseSpeed");
+    store->close();
+}
+
+bool MainWindow::onCreate()
+{
+    app->restartMode = NoRestart;
+    show();
+    graphicsReady = app->createGraphics(handle(), fsaaLevel, fullscreen, fullscreenRefreshRate);
+    if (!graphicsReady) {
+        std::fprintf(stderr, "Error: the OpenGL context could not be created\n");
+        postClose();
+        return true;
+    }
+    takeFocus();
+    if (fullscreen)
+        XGrabKeyboard(display(), handle(), True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (app->device) {
+        app->device->setVSync(vsync);
+        app->device->setAnisotropicDefault(anisotropic);
+        app->device->setColorMipMaps(colorMipMaps);
+    }
+    app->showDebugInfo = showDebugInfo;
+    app->setViewport(width(), height());
+    app->drawOverPicture = &MainWindow::drawConsoleOf;
+    app->drawOverPictureOwner = this;
+
+    graphicsReady = app->load();
+    if (!graphicsReady) {
+        postClose();
+        return true;
+    }
+    if (mouseCaptured)
+        captureMouse();
+    return true;
+}
+
+void MainWindow::onClose()
+{
+    if (graphicsReady)
+        app->unload();
+    app->destroyGraphics(handle());
+    graphicsReady = false;
+    if (app->drawOverPictureOwner == this) {
+        app->drawOverPicture = nullptr;
+        app->drawOverPictureOwner = nullptr;
+    }
+
+    const auto store = makeSettingsStore();
+    if (store->create()) {
+        if (!fullscreen) {
+            store->setValue(screenX(), "WindowedLeft");
+            store->setValue(screenX() + width(), "WindowedRight");
+            store->setValue(screenY(), "WindowedTop");
+            store->setValue(screenY() + height(), "WindowedBottom");
+        }
+        store->setValue(fullscreen ? 1 : 0, "FullScreen");
+        store->setValue(mouseSpeed, "MouseSpeed");
+        store->close();
+    }
+    if (fullscreen)
+        XUngrabKeyboard(display(), CurrentTime);
+    if (mouseCaptured)
+        grabPointer(false);
+    destroy();
+}
+
+void MainWindow::onSize(int w, int h) { app->setViewport(w, h); }
+
+void MainWindow::requestRestart(int mode)
+{
+    app->restartMode = mode;
+    postClose();
+}
+
+void MainWindow::onKeyDown(unsigned key, bool repeat, bool alt)
+{
+    // Alt+Enter on its first press only.
+    if (key == kEnter && alt) {
+        if (!repeat)
+            requestRestart(fullscreen ? Windowed : Fullscreen);
+        return;
+    }
+    if (consoleVisible) {
+        if (static_cast<int>(key) == app->consoleKey) {
+            toggleConsole();
+            return;
+        }
+        switch (editor.key(key)) {
+        case ConsoleEditor::Action::Run: {
+            const std::string line = editor.takeLine();
+            if (!line.empty())
+                runConsoleLine(line);
+            break;
+        }
+        case ConsoleEditor::Action::Close:
+            toggleConsole();
+            break;
+        case ConsoleEditor::Action::Stay:
+            break;
+        }
+        return;
+    }
+    app->onKey(key, true);
+    if (key == kEscape) {
+        if (!fullscreen && mouseCaptured)
+            releaseMouse();
+        else
+            postClose();
+    } else if (static_cast<int>(key) == app->consoleKey) {
+        toggleConsole();
+    }
+}
+
+void MainWindow::onKeyUp(unsigned key) { app->onKey(key, false); }
+
+void MainWindow::onChar(const char* text)
+{
+    if (consoleVisible)
+        editor.type(text);
+}
+
+void MainWindow::toggleConsole()
+{
+    consoleVisible = !consoleVisible;
+    // Keys held when the console opens would stay down for the camera.
+    if (consoleVisible)
+        for (unsigned k = 0; k < 256; ++k)
+            if (app->keys[k])
+                app->onKey(k, false);
+}
+
+void MainWindow::captureMouse()
+{
+    mouseCaptured = true;
+    grabPointer(true);
+    warpPointer(width() / 2, height() / 2);
+}
+
+void MainWindow::releaseMouse()
+{
+    grabPointer(false);
+    mouseCaptured = false;
+}
+
+void MainWindow::onButton(unsigned button, bool pressed, int, int)
+{
+    if (button == 1 && pressed && !mouseCaptured)
+        captureMouse();
+}
+
+void MainWindow::onMouseMove(int x, int y)
+{
+    if (!mouseCaptured)
+        return;
+    const int cx = width() / 2, cy = height() / 2;
+    if (x == cx && y == cy)
+        return;  // the move that re-centring made
+    const float s = static_cast<float>(mouseSpeed) * 0.0005f;
+    app->rotateCamera(static_cast<float>(cy - y) * s * (invertMouse ? 1.0f : -1.0f), static_cast<float>(cx - x) * s,
+                      0.0f);
+    warpPointer(cx, cy);
+}
+
+void MainWindow::builtIn(const char* line, TextString& reply, bool& cleared)
+{
+    TokenReader reader;
+    reader.setText(line);
+    char word[TokenReader::kBufferSize] = "";
+    reader.next(word);
+    if (equalsIgnoringCase(word, "clear")) {
+        cleared = true;
+    } else if (equalsIgnoringCase(word, "help")) {
+        reply.assign(consoleHelpText());
+    } else if (equalsIgnoringCase(word, "set")) {
+        char name[TokenReader::kBufferSize];
+        char value[TokenReader::kBufferSize];
+        if (reader.next(name) && reader.next(nullptr) && reader.restOfText(value))
+            storeTypedSetting(name, value);
+    } else if (equalsIgnoringCase(word, "rm") || equalsIgnoringCase(word, "del")) {
+        char name[TokenReader::kBufferSize];
+        if (reader.next(name)) {
+            const auto store = makeSettingsStore();
+            if (store->open()) {
+                store->deleteValue(name);
+                store->close();
+            }
+        }
+    } else if (equalsIgnoringCase(word, "exit")) {
+        toggleConsole();
+    } else if (equalsIgnoringCase(word, "quit")) {
+        postClose();
+    } else if (equalsIgnoringCase(word, "cpu")) {
+        describeProcessor(reply);
+    } else if (equalsIgnoringCase(word, "list") || equalsIgnoringCase(word, "ls")) {
+        const auto store = makeSettingsStore();
+        std::vector<platform::SettingsValue> values;
+        if (store->open() && store->values(values))
+            formatSettingsList(values, reply);
+        store->close();
+    } else if (!app->processCommand(line, reply)) {
+        reply.assign(kInvalidCommand);
+    }
+}
+
+void MainWindow::runConsoleLine(const std::string& line)
+{
+    TextString reply;
+    bool cleared = false;
+    builtIn(line.c_str(), reply, cleared);
+    if (cleared)
+        editor.output.assign("");
+    editor.appendEntry(line, reply);
+}
+
+void MainWindow::drawConsoleOf(void* window) { static_cast<MainWindow*>(window)->drawConsole(); }
+
+// A darkened band over the bottom of the picture with the newest output lines and the
+// input line with its cursor, in the overlay font.
+void MainWindow::drawConsole()
+{
+    GraphicsDevice* device = app->device;
+    if (!consoleVisible || !device || app->fontTexture == -1)
+        return;
+    // The band: untextured, blended, through the device so its state cache stays true.
+    device->setTexture(-1);
+    device->setBlending(BlendSrcAlpha, BlendInvSrcAlpha, BlendModeAdd);
+    device->apply();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 1, 0, -1, 100);
+    glColor4f(0.0f, 0.0f, 0.1f, 0.75f);
+    glBegin(GL_QUADS);
+    glVertex2f(0, kConsoleTop);
+    glVertex2f(1, kConsoleTop);
+    glVertex2f(1, 1);
+    glVertex2f(0, 1);
+    glEnd();
+    glColor4f(1, 1, 1, 1);
+
+    device->setTexture(app->fontTexture);
+    device->setTextureEnv(EnvReplaceTexture);
+    device->setBlending(BlendSrcAlpha, BlendInvSrcAlpha, BlendModeAdd);
+    device->apply();
+    const std::vector<std::string> lines = editor.visibleLines(kConsoleRows);
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\n";
+    app->drawText(text.c_str(), 0.01f, kConsoleTop + 0.005f, kCharWidth, kCharHeight);
+
+    // The input line below the output, its cursor an underscore over the character it
+    // stands before.
+    const float inputY = kConsoleTop + 0.01f + kCharHeight * static_cast<float>(kConsoleRows);
+    const std::string input = "> " + editor.line();
+    app->drawText(input.c_str(), 0.01f, inputY, kCharWidth, kCharHeight);
+    const float cursorX = 0.01f + kCharWidth * static_cast<float>(2 + editor.cursor());
+    app->drawText("_", cursorX, inputY + 0.004f, kCharWidth, kCharHeight);
+}
