@@ -78,7 +78,7 @@ bool FrameworkApp::InitInstance()
     init();
 
     createMainWindow();
-    for (std::string& line : commandLineCommands(__argc, __argv))
+    for (std::string& line : commandLineCommands(platform::argumentCount(), platform::arguments()))
         queuedCommands.push_back(line);
 
     resetCamera();
@@ -137,8 +137,8 @@ bool FrameworkApp::OnIdle(long)
         drawFps();
     if (showDebugInfo && fontTexture != -1)
         drawDebugOverlay();
-    if (drawOverPicture)
-        drawOverPicture(drawOverPictureOwner);
+    if (consoleHost)
+        consoleHost->drawOverPicture();
     swapBuffers();
     // Lines of the command line run once the demonstration has shown two frames: the first
     // one also pays for start-up and for what the driver compiles on first use, and a timed

@@ -37,6 +37,7 @@ struct PixelFormatRequest {
     int stencilBits;
 };
 
+#ifdef _WIN32
 // Asks the main window's console, on the application's thread, to run a line as if it
 // had been typed (wParam kConsoleRunLine, lParam a ConsoleLine*: the echo and the reply go
 // to the history, the reply also into the ConsoleLine) or to show a text (wParam
@@ -45,9 +46,22 @@ constexpr UINT kConsoleMessage = WM_APP + 2;
 constexpr WPARAM kConsoleRunLine = 0;
 constexpr WPARAM kConsoleShowText = 1;
 constexpr LRESULT kConsoleAnswer = 0x434C;
+#endif
 struct ConsoleLine {
     const char* line;
     TextString reply;
+};
+
+// The main window's console as the application reaches it where it is no window of its
+// own (X11, where it is drawn over the picture).
+class ConsoleHost {
+public:
+    virtual ~ConsoleHost() = default;
+    // Runs a line as if it had been typed: the echo and the reply go to the history.
+    virtual void runLine(const char* line, TextString& reply) = 0;
+    virtual void showText(const char* text) = 0;
+    // Draws the console over the picture, after the overlay and before the swap.
+    virtual void drawOverPicture() = 0;
 };
 
 class FrameworkApp : public platform::Application {
@@ -98,10 +112,9 @@ public:
 
     // Where the main window comes from: the program's entry sets it (the shell's main
     // window) before start-up. startMode is a RestartMode.
-    // Drawn over the picture in each frame, after the overlay and before the swap: the
-    // console that X11 draws with OpenGL sets it; null otherwise.
-    void (*drawOverPicture)(void* owner) = nullptr;
-    void* drawOverPictureOwner = nullptr;
+    // The X11 main window's console while it exists; null on Windows, whose console is
+    // reached through kConsoleMessage.
+    ConsoleHost* consoleHost = nullptr;
 
     using MainWindowFactory = platform::FrameWindow* (*)(FrameworkApp* app, int startMode);
     static MainWindowFactory mainWindowFactory;

@@ -5,7 +5,9 @@
 
 #include "app/FrameStats.h"
 #include "app/FrameworkApp.h"
+#ifdef _WIN32
 #include "platform/FrameWindow.h"
+#endif
 #include "renderer/GraphicsDevice.h"
 
 namespace {
@@ -69,6 +71,7 @@ std::vector<std::string> FrameworkApp::commandLineCommands(int argc, const char*
 
 void FrameworkApp::runConsoleLine(const char* line, TextString& reply)
 {
+#ifdef _WIN32
     ConsoleLine request{line, TextString()};
     if (mainWindow && mainWindow->handle() &&
         SendMessageA(mainWindow->handle(), kConsoleMessage, kConsoleRunLine,
@@ -76,14 +79,25 @@ void FrameworkApp::runConsoleLine(const char* line, TextString& reply)
         reply.assign(request.reply);
         return;
     }
+#else
+    if (consoleHost) {
+        consoleHost->runLine(line, reply);
+        return;
+    }
+#endif
     if (!processCommand(line, reply))
         reply.assign("Invalid command. Type help for a list of valid commands.");
 }
 
 void FrameworkApp::showText(const char* text)
 {
+#ifdef _WIN32
     if (mainWindow && mainWindow->handle())
         SendMessageA(mainWindow->handle(), kConsoleMessage, kConsoleShowText, reinterpret_cast<LPARAM>(text));
+#else
+    if (consoleHost)
+        consoleHost->showText(text);
+#endif
     writeOut(text);
 }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 namespace platform {
 
 bool programPath(char* path, size_t size)
@@ -12,5 +14,8 @@ bool programPath(char* path, size_t size)
 }
 
 bool setWorkingDirectory(const char* folder) { return SetCurrentDirectoryA(folder) != 0; }
+
+int argumentCount() { return __argc; }
+char** arguments() { return __argv; }
 
 }  // namespace platform

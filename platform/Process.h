@@ -15,4 +15,12 @@ constexpr char kPathSeparator = '/';
 bool programPath(char* path, size_t size);
 bool setWorkingDirectory(const char* folder);
 
+// The program's command line, the program's name first.
+int argumentCount();
+char** arguments();
+#ifndef _WIN32
+// Kept by the program entry.
+void setArguments(int count, char** values);
+#endif
+
 }  // namespace platform

@@ -1,5 +1,10 @@
 // The program entry of an executable whose application object is a static instance of
 // a platform::Application subclass.
+#include "platform/Process.h"
 #include "platform/x11/Application.h"
 
-int main() { return platform::runApplication(); }
+int main(int argc, char** argv)
+{
+    platform::setArguments(argc, argv);
+    return platform::runApplication();
+}

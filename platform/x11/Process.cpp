@@ -17,4 +17,18 @@ bool programPath(char* path, size_t size)
 
 bool setWorkingDirectory(const char* folder) { return chdir(folder) == 0; }
 
+namespace {
+int count = 0;
+char** values = nullptr;
+}  // namespace
+
+void setArguments(int argc, char** argv)
+{
+    count = argc;
+    values = argv;
+}
+
+int argumentCount() { return count; }
+char** arguments() { return values; }
+
 }  // namespace platform

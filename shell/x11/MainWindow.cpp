@@ -79,10 +79,8 @@ MainWindow::MainWindow(FrameworkApp* app, int startMode) : app(app)
 
 MainWindow::~MainWindow()
 {
-    if (app->drawOverPictureOwner == this) {
-        app->drawOverPicture = nullptr;
-        app->drawOverPictureOwner = nullptr;
-    }
+    if (app->consoleHost == this)
+        app->consoleHost = nullptr;
 }
 
 void MainWindow::readSettings(bool useStoredFullscreen)
@@ -140,8 +138,7 @@ bool MainWindow::onCreate()
     }
     app->showDebugInfo = showDebugInfo;
     app->setViewport(width(), height());
-    app->drawOverPicture = &MainWindow::drawConsoleOf;
-    app->drawOverPictureOwner = this;
+    app->consoleHost = this;
 
     graphicsReady = app->load();
     if (!graphicsReady) {
@@ -159,10 +156,8 @@ void MainWindow::onClose()
         app->unload();
     app->destroyGraphics(handle());
     graphicsReady = false;
-    if (app->drawOverPictureOwner == this) {
-        app->drawOverPicture = nullptr;
-        app->drawOverPictureOwner = nullptr;
-    }
+    if (app->consoleHost == this)
+        app->consoleHost = nullptr;
 
     const auto store = makeSettingsStore();
     if (store->create()) {
@@ -207,8 +202,9 @@ void MainWindow::onKeyDown(unsigned key, bool repeat, bool alt)
         switch (editor.key(key)) {
         case ConsoleEditor::Action::Run: {
             const std::string line = editor.takeLine();
+            TextString reply;
             if (!line.empty())
-                runConsoleLine(line);
+                runLine(line.c_str(), reply);
             break;
         }
         case ConsoleEditor::Action::Close:
@@ -321,21 +317,25 @@ void MainWindow::builtIn(const char* line, TextString& reply, bool& cleared)
     }
 }
 
-void MainWindow::runConsoleLine(const std::string& line)
+void MainWindow::runLine(const char* line, TextString& reply)
 {
-    TextString reply;
     bool cleared = false;
-    builtIn(line.c_str(), reply, cleared);
+    builtIn(line, reply, cleared);
     if (cleared)
         editor.output.assign("");
     editor.appendEntry(line, reply);
 }
 
-void MainWindow::drawConsoleOf(void* window) { static_cast<MainWindow*>(window)->drawConsole(); }
+void MainWindow::showText(const char* text)
+{
+    editor.output.append("\r\n");
+    editor.output.append(text);
+    trimConsoleHistory(editor.output, ConsoleEditor::kHistoryLimit);
+}
 
 // A darkened band over the bottom of the picture with the newest output lines and the
 // input line with its cursor, in the overlay font.
-void MainWindow::drawConsole()
+void MainWindow::drawOverPicture()
 {
     GraphicsDevice* device = app->device;
     if (!consoleVisible || !device || app->fontTexture == -1)

@@ -8,13 +8,12 @@
 // menu's commands are console commands.
 #include <string>
 
+#include "app/FrameworkApp.h"
 #include "platform/x11/FrameWindow.h"
 #include "shell/x11/ConsoleEditor.h"
 
-class FrameworkApp;
-class TextString;
 
-class MainWindow : public platform::FrameWindow {
+class MainWindow : public platform::FrameWindow, public ConsoleHost {
 public:
     // startMode is a RestartMode: UseStoredMode takes fullscreen from the stored setting,
     // Fullscreen forces it, anything else makes a window.
@@ -31,8 +30,10 @@ public:
     const ConsoleEditor& console() const { return editor; }
 
     // Runs one console line as the Windows console does: a built-in command, or the
-    // application's; the reply goes to the output.
-    void runConsoleLine(const std::string& line);
+    // application's; the echo and the reply go to the output.
+    void runLine(const char* line, TextString& reply) override;
+    void showText(const char* text) override;
+    void drawOverPicture() override;
 
 protected:
     bool onCreate() override;
@@ -50,8 +51,6 @@ private:
     void captureMouse();
     void releaseMouse();
     void toggleConsole();
-    void drawConsole();
-    static void drawConsoleOf(void* window);
     void builtIn(const char* line, TextString& reply, bool& cleared);
 
     FrameworkApp* app;
