@@ -1,5 +1,7 @@
 #include "platform/x11/Application.h"
 
+#include <cstdlib>
+
 #include <X11/Xlib.h>
 
 #include <X11/XKBlib.h>
@@ -109,6 +111,12 @@ bool Application::pumpMessage()
 
 bool Application::continueAfterMessages(bool quitReceived) { return !quitReceived; }
 
+void Application::failRun()
+{
+    runFailed_ = true;
+    postQuit(EXIT_FAILURE);
+}
+
 void Application::closeMainWindow()
 {
     if (mainWindow)
@@ -146,7 +154,8 @@ int Application::Run()
         } while (messageWaiting());
         if (!continueAfterMessages(quit)) {
             closeMainWindow();
-            return ExitInstance();
+            const int code = ExitInstance();
+            return runFailed_ ? EXIT_FAILURE : code;
         }
     }
 }

@@ -51,6 +51,9 @@ protected:
     // Runs the main window's close sequence when the loop ends while it still exists, so
     // that nothing it stores on close is lost.
     void closeMainWindow();
+    // The program cannot go on (no main window could be made): the loop ends at the next
+    // quit message and the exit code is EXIT_FAILURE whatever ExitInstance returns.
+    void failRun();
     // Waits for and handles one posted message or X event; false on the quit message.
     bool pumpMessage();
     bool messageWaiting();
@@ -68,6 +71,7 @@ private:
     bool displayTried_ = false;
     std::deque<Posted> posted_;
     int exitCode_ = 0;
+    bool runFailed_ = false;
     bool lastIdle_ = true;
     int lastMotionX_ = -1, lastMotionY_ = -1;
 };
