@@ -13,19 +13,7 @@ int renderTargetChannelBits(int32_t format)
     return 0;
 }
 
-#ifndef _WIN32
-
-GLRenderTarget::~GLRenderTarget() = default;
-bool GLRenderTarget::create(int32_t, int32_t, bool, bool, int32_t) { return false; }
-bool GLRenderTarget::destroy() { return true; }
-bool GLRenderTarget::makeCurrent() { return false; }
-bool GLRenderTarget::bindAsTexture() { return false; }
-bool GLRenderTarget::releaseAsTexture() { return false; }
-bool GLRenderTarget::endRendering() { return false; }
-bool GLRenderTarget::isLost() { return false; }
-bool GLRenderTarget::selectCubeFace(int32_t) { return false; }
-
-#else
+#ifdef _WIN32
 
 GLRenderTarget::~GLRenderTarget() { destroy(); }
 

@@ -1,8 +1,9 @@
 #pragma once
-// A render target on a pixel buffer that is bound as a texture: drawing goes to the pixel
-// buffer's own context, which shares objects with the window's, and binding it as a texture
-// samples what was drawn. On X11, where GLX has no pixel buffers that bind as textures,
-// there are no render targets yet: create fails.
+// A render target that is bound as a texture. On Windows it is a pixel buffer: drawing goes
+// to the pixel buffer's own context, which shares objects with the window's, and binding it
+// as a texture samples what was drawn. GLX pixel buffers cannot be bound as textures, so on
+// X11 it is a framebuffer object (GL_EXT_framebuffer_object) in the window's own context
+// with the texture as its colour buffer and a depth buffer beside it.
 #include "glext/Extensions.h"
 #include "renderer/GraphicsDevice.h"
 
@@ -16,7 +17,8 @@ public:
     bool bindAsTexture() override;
     bool releaseAsTexture() override;
     // Needs a current context (the window's) and the pixel-buffer and render-texture
-    // extensions; false, with nothing left behind, when no pixel buffer can be made.
+    // extensions (the framebuffer-object extension on X11); false, with nothing left
+    // behind, when no target can be made.
     bool create(int32_t width, int32_t height, bool mipmapped, bool cubemap, int32_t format) override;
     bool destroy() override;
     bool makeCurrent() override;
@@ -36,6 +38,11 @@ public:
     HPBUFFERARB pbuffer = nullptr;
     HDC pbufferDC = nullptr;
     HGLRC pbufferContext = nullptr;
+#else
+    uint32_t framebuffer = 0;
+    uint32_t depthBuffer = 0;
+    bool cubemap = false;
+    bool mipmapped = false;
 #endif
 };
 

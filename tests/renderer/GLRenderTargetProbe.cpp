@@ -47,8 +47,13 @@ int main(int argc, char** argv)
         return fail("context");
     int result = 0;
     {
+#ifdef _WIN32
         NoAlphaDevice noAlphaDevice(gl.dc, gl.context);
         GLGraphicsDevice plainDevice(gl.dc, gl.context);
+#else
+        NoAlphaDevice noAlphaDevice(gl.display, gl.drawable, gl.context);
+        GLGraphicsDevice plainDevice(gl.display, gl.drawable, gl.context);
+#endif
         GLGraphicsDevice& device = noAlpha ? noAlphaDevice : plainDevice;
         // A texture of the target's kind that the cache holds on the active unit: making the
         // target must leave OpenGL's binding as the cache describes it.

@@ -1,5 +1,6 @@
 // Render targets, each run in a probe process of its own: on the Wine test bed a pixel
-// buffer with alpha ends its process with an X BadMatch at the first flush.
+// buffer with alpha ends its process with an X BadMatch at the first flush. The same cases
+// run on X11, where the targets are framebuffer objects.
 #include "support/Process.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,12 @@ struct ProbeResult {
 ProbeResult runProbe(const char* arguments)
 {
     ProbeResult r;
+#ifdef _WIN32
     r.process = runProcess("\"" + thisProgramFolder() + "\\gl_render_target_probe.exe\" " + arguments,
                            nullptr, 60000);
+#else
+    r.process = runProcess("'" + thisProgramFolder() + "/gl_render_target_probe' " + arguments, nullptr, 60000);
+#endif
     const std::string& out = r.process.output;
     const size_t at = out.find("sampled ");
     if (at != std::string::npos)
@@ -59,8 +64,12 @@ TEST(GLRenderTarget, AlphaLessCubeTargetDrawsIntoEveryFace)
     EXPECT_TRUE(r.released) << r.process.output;
     // The cube texture the cache held stays bound while the cube target is made.
     EXPECT_NE(r.process.output.find("binding kept 1"), std::string::npos) << r.process.output;
+#ifdef _WIN32
     // Wine's render-texture emulation gives the cube no complete set of faces to sample
     // (it reads white), so the colour is shown, not checked.
+#else
+    expectClearColourSampled(r);
+#endif
     std::printf("cube target sampled %d %d %d %d\n", r.sampled[0], r.sampled[1], r.sampled[2],
                 r.sampled[3]);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Runs another program of the test build and collects what it prints.
-#include <windows.h>
-
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
 
 struct ProcessResult {
     bool started = false;
@@ -64,3 +65,49 @@ inline std::string thisProgramFolder()
     std::string s(path, n);
     return s.substr(0, s.find_last_of('\\'));
 }
+
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+struct ProcessResult {
+    bool started = false;
+    unsigned long exitCode = 0;
+    std::string output;
+};
+
+// Runs `commandLine` through the shell in `directory` (null: the current one), its
+// standard output and error collected; killed after `timeoutMs`. The exit code is the
+// program's, or 128 + the signal that ended it.
+inline ProcessResult runProcess(const std::string& commandLine, const char* directory,
+                                unsigned long timeoutMs = 60000)
+{
+    ProcessResult result;
+    std::string line = "timeout -s KILL " + std::to_string((timeoutMs + 999) / 1000) + " " + commandLine + " 2>&1";
+    if (directory)
+        line = "cd '" + std::string(directory) + "' && " + line;
+    FILE* pipe = popen(line.c_str(), "r");
+    if (!pipe)
+        return result;
+    result.started = true;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, got);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? static_cast<unsigned long>(WEXITSTATUS(status))
+                                        : 128ul + static_cast<unsigned long>(WTERMSIG(status));
+    return result;
+}
+
+// The folder of this test executable, without a trailing slash.
+inline std::string thisProgramFolder()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+    const std::string s(path, n > 0 ? static_cast<size_t>(n) : 0);
+    return s.substr(0, s.find_last_of('/'));
+}
+#endif
