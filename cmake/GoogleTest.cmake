@@ -37,6 +37,10 @@ function(ld_test name)
   if(ARG_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
+  # tools/x11-run.sh ends with 77 where the X server a test asks for cannot start.
+  if(LD_X11)
+    list(APPEND props SKIP_RETURN_CODE 77)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})
 endfunction()

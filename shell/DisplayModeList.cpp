@@ -1,25 +1,11 @@
 #include "shell/DisplayModeList.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-
 namespace {
 BOOL platformEnumerate(DWORD modeNumber, DEVMODEA* mode)
 {
     return EnumDisplaySettingsA(nullptr, modeNumber, mode);
 }
 LONG platformChange(DEVMODEA* mode, DWORD flags) { return ChangeDisplaySettingsA(mode, flags); }
-
-int pixelCount(const DisplayMode& m) { return m.width * m.height; }
-
-// |a - b| modulo 2^32. A request comes from the settings, which the console can set to
-// anything, so the difference of two ints may not fit one.
-uint32_t difference(int a, int b)
-{
-    const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
-    return a > b ? ua - ub : ub - ua;
-}
 }  // namespace
 
 DisplayModeList::DisplayModeList() : DisplayModeList(&platformEnumerate, &platformChange) {}
@@ -42,44 +28,17 @@ void DisplayModeList::enumerate()
                                  static_cast<int>(dm.dmDisplayFrequency), static_cast<int>(i)});
         deviceModes.append(dm);
     }
-    // Equal sizes keep the platform's order of depths and rates.
-    std::stable_sort(modes.begin(), modes.end(),
-                     [](const DisplayMode& a, const DisplayMode& b) { return pixelCount(a) < pixelCount(b); });
+    sortDisplayModes(modes);
 }
 
 void DisplayModeList::filter(int minWidth, int minHeight, int minBits, int maxWidth,
                              int maxHeight, int maxBits, int minRefreshRate, int maxRefreshRate)
 {
-    for (unsigned i = modes.count(); i-- > 0;) {
-        const DisplayMode& m = modes[i];
-        if (m.width < minWidth || m.width > maxWidth || m.height < minHeight ||
-            m.height > maxHeight || m.bitsPerPixel < minBits || m.bitsPerPixel > maxBits ||
-            m.refreshRate < minRefreshRate || m.refreshRate > maxRefreshRate)
-            modes.remove(i);
-    }
+    filterDisplayModes(modes, minWidth, minHeight, minBits, maxWidth, maxHeight, maxBits, minRefreshRate,
+                       maxRefreshRate);
 }
 
-void DisplayModeList::keepClosestRefreshRate(int preferred)
-{
-    unsigned start = 0;
-    while (start < modes.count()) {
-        unsigned end = start + 1;
-        int chosen = modes[start].refreshRate;
-        while (end < modes.count() && modes[end].width == modes[start].width &&
-               modes[end].height == modes[start].height) {
-            if (std::abs(modes[end].refreshRate - preferred) < std::abs(chosen - preferred))
-                chosen = modes[end].refreshRate;
-            ++end;
-        }
-        for (unsigned i = end; i-- > start;) {
-            if (modes[i].refreshRate != chosen) {
-                modes.remove(i);
-                --end;
-            }
-        }
-        start = end;
-    }
-}
+void DisplayModeList::keepClosestRefreshRate(int preferred) { ::keepClosestRefreshRate(modes, preferred); }
 
 bool DisplayModeList::setMode(unsigned index)
 {
@@ -95,20 +54,8 @@ bool DisplayModeList::setMode(unsigned index)
 
 bool DisplayModeList::setClosestMode(int width, int height, int bits, int refreshRate)
 {
-    if (modes.count() == 0)
-        return false;
-    unsigned best = 0;
-    uint32_t bestDistance = 2147483647u;
-    for (unsigned i = 0; i < modes.count(); ++i) {
-        const DisplayMode& m = modes[i];
-        uint32_t d = (difference(m.bitsPerPixel, bits) << 16) + 256u * difference(m.width, width) +
-                     256u * difference(m.height, height) + difference(m.refreshRate, refreshRate);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return setMode(best);
+    const int best = closestDisplayMode(modes, width, height, bits, refreshRate);
+    return best >= 0 && setMode(static_cast<unsigned>(best));
 }
 
 bool DisplayModeList::restore() { return change_(nullptr, 0) == DISP_CHANGE_SUCCESSFUL; }

@@ -3,16 +3,11 @@
 // into one of them and back to the desktop mode.
 #include <windows.h>
 
+#include "shell/DisplayModes.h"
 #include "text/GrowArray.h"
 
-struct DisplayMode {
-    int width;
-    int height;
-    int bitsPerPixel;
-    int refreshRate;
-    int deviceModeIndex;  // the mode number, and the record's position in deviceModes
-};
-
+// Its entries' deviceModeIndex is the mode number, and the record's position in
+// deviceModes.
 class DisplayModeList {
 public:
     // Where modes come from and how they are set: the platform's by default; tests supply

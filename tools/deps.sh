@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   mingw-w64 g++-mingw-w64-x86-64-posix
   wine64 xvfb xauth xdotool x11-utils libgl1-mesa-dri libglx-mesa0
-  libx11-dev libgl-dev
+  libx11-dev libxrandr-dev libgl-dev xserver-xorg-core xserver-xorg-video-dummy
   googletest libbenchmark-dev libglm-dev imagemagick fonts-dejavu-core
   libstb-dev libsquish-dev libtinyobjloader-dev assimp-testmodels
   libcli11-dev gnuplot-nox nlohmann-json3-dev

@@ -8,7 +8,11 @@
 #   tools/x11-run.sh --stop BUILD_DIR   ends the Xvfb it started for that tree.
 #
 # LD_X11_ROOT names the folder that holds the server's files instead (default:
-# BUILD_DIR/x11 of the build tree that holds the program).
+# BUILD_DIR/x11 of the build tree that holds the program). With LD_X11_SERVER=xorg-dummy
+# the server is an Xorg with the dummy video driver (tools/xorg-dummy.conf), whose RandR
+# really switches display modes; where it cannot start, the run ends with exit code 77
+# (skipped). That server is used even when DISPLAY is set: switching modes on the user's
+# display is not the tests' business.
 set -u
 
 die() { echo "x11-run: $*" >&2; exit 125; }
@@ -23,12 +27,50 @@ build_dir_of() {
   return 1
 }
 
+# Every server of the tree: the shared Xvfb and any other root (x11-*) beside it.
 stop() {
-  local root="$1/x11"
-  [ -f "$root/xvfb.pid" ] || exit 0
-  kill "$(cat "$root/xvfb.pid")" 2>/dev/null
-  rm -f "$root/xvfb.pid" "$root/xvfb.display"
+  local root server
+  for root in "$1"/x11 "$1"/x11-*; do
+    for server in xvfb xorg; do
+      [ -f "$root/$server.pid" ] || continue
+      kill "$(cat "$root/$server.pid")" 2>/dev/null
+      rm -f "$root/$server.pid" "$root/$server.display"
+    done
+  done
   exit 0
+}
+
+start_xorg() {
+  if [ -f "$ROOT/xorg.pid" ] && kill -0 "$(cat "$ROOT/xorg.pid")" 2>/dev/null; then
+    DISPLAY=$(cat "$ROOT/xorg.display"); export DISPLAY; return
+  fi
+  local xorg
+  xorg=$(command -v Xorg || echo /usr/lib/xorg/Xorg)
+  [ -x /usr/lib/xorg/Xorg ] && xorg=/usr/lib/xorg/Xorg  # the server itself, not the console wrapper
+  [ -x "$xorg" ] || { echo "x11-run: no Xorg (apt-get install xserver-xorg-core xserver-xorg-video-dummy)" >&2; exit 77; }
+  local n here
+  here=$(cd "$(dirname "$0")" && pwd)
+  for n in $(seq 400 499); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  mkdir -p "$ROOT/xorg.conf.d"
+  setsid "$xorg" ":$n" -config "$here/xorg-dummy.conf" -configdir "$ROOT/xorg.conf.d" -noreset -nolisten tcp \
+    -novtswitch -sharevts -logfile "$ROOT/xorg.log" 9>&- </dev/null >"$ROOT/xorg.out" 2>&1 &
+  echo $! >"$ROOT/xorg.pid"
+  echo ":$n" >"$ROOT/xorg.display"
+  local i
+  for i in $(seq 1 200); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$(cat "$ROOT/xorg.pid")" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    echo "x11-run: Xorg :$n with the dummy driver did not start (see $ROOT/xorg.out)" >&2
+    tail -n 5 "$ROOT/xorg.out" >&2
+    rm -f "$ROOT/xorg.pid" "$ROOT/xorg.display"
+    exit 77
+  fi
+  export DISPLAY=":$n"
 }
 
 start_xvfb() {
@@ -55,6 +97,7 @@ start_xvfb() {
 [ $# -ge 1 ] || die "usage: x11-run.sh PROGRAM [ARGS...] | --stop BUILD_DIR"
 [ "$1" = --stop ] && { shift; stop "${1:?build dir}"; }
 
+[ "${LD_X11_SERVER:-}" = xorg-dummy ] && unset DISPLAY
 if [ -z "${DISPLAY:-}" ]; then
   if [ -n "${LD_X11_ROOT:-}" ]; then
     ROOT=$LD_X11_ROOT
@@ -65,7 +108,7 @@ if [ -z "${DISPLAY:-}" ]; then
   mkdir -p "$ROOT"
   exec 9>"$ROOT/.lock"
   flock 9
-  start_xvfb
+  if [ "${LD_X11_SERVER:-}" = xorg-dummy ]; then start_xorg; else start_xvfb; fi
   flock -u 9
   exec 9>&-
 fi

@@ -13,6 +13,7 @@
 #include "app/Settings.h"
 #include "renderer/GraphicsDevice.h"
 #include "shell/Console.h"
+#include "shell/x11/RandrModeList.h"
 #include "text/TextString.h"
 #include "text/TokenReader.h"
 
@@ -67,14 +68,37 @@ MainWindow::MainWindow(FrameworkApp* app, int startMode) : app(app)
     bottom = std::min(screenHeight, (screenHeight + 600) / 2);
     readSettings(startMode == UseStoredMode);
 
-    if (fullscreen) {
-        // Without a mode switch the window covers the screen at its present mode.
-        mouseCaptured = true;
-        left = top = 0;
-        right = screenWidth;
-        bottom = screenHeight;
+    if (fullscreen)
+        enterFullscreen(screenWidth, screenHeight);
+    if (!create("Render", left, top, right - left, bottom - top, fullscreen)) {
+        // The application ends the run; the desktop gets its mode back.
+        std::fprintf(stderr, "Error: Could not create the main window\n");
+        if (displayModes)
+            displayModes->restore();
     }
-    create("Render", left, top, right - left, bottom - top, fullscreen);
+}
+
+// Switches the display before the window exists, as on Windows: the window covers the
+// mode actually in force. A refused mode leaves the window covering the screen at the
+// mode it has.
+void MainWindow::enterFullscreen(int screenWidth, int screenHeight)
+{
+    mouseCaptured = true;
+    left = top = 0;
+    right = screenWidth;
+    bottom = screenHeight;
+    int bits = 32;
+    app->adjustDisplayMode(fullscreenWidth, fullscreenHeight, bits, fullscreenRefreshRate);
+    displayModes.reset(new RandrModeList(app->display()));
+    displayModes->narrow();
+    if (displayModes->setClosestMode(fullscreenWidth, fullscreenHeight, bits, fullscreenRefreshRate)) {
+        int width = fullscreenWidth, height = fullscreenHeight;
+        displayModes->modeInForce(width, height);
+        right = width;
+        bottom = height;
+        return;
+    }
+    std::fprintf(stderr, "Error: Could not set display mode\n");
 }
 
 MainWindow::~MainWindow()
@@ -175,6 +199,8 @@ void MainWindow::onClose()
         XUngrabKeyboard(display(), CurrentTime);
     if (mouseCaptured)
         grabPointer(false);
+    // The desktop's mode comes back with the window's end (which deletes this object).
+    displayModes.reset();
     destroy();
 }
 

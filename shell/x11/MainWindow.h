@@ -6,11 +6,14 @@
 // re-centred pointer), and stores its placement when it closes. X11 has no rich edit
 // control and no menu bar: the console is drawn with OpenGL over the picture, and the
 // menu's commands are console commands.
+#include <memory>
 #include <string>
 
 #include "app/FrameworkApp.h"
 #include "platform/x11/FrameWindow.h"
 #include "shell/x11/ConsoleEditor.h"
+
+class RandrModeList;
 
 
 class MainWindow : public platform::FrameWindow, public ConsoleHost {
@@ -47,6 +50,7 @@ protected:
 
 private:
     void readSettings(bool useStoredFullscreen);
+    void enterFullscreen(int screenWidth, int screenHeight);
     void requestRestart(int mode);
     void captureMouse();
     void releaseMouse();
@@ -55,6 +59,8 @@ private:
 
     FrameworkApp* app;
     ConsoleEditor editor;
+    // The display modes while fullscreen: switched at creation, restored at close.
+    std::unique_ptr<RandrModeList> displayModes;
     int left = 0, top = 0, right = 0, bottom = 0;  // the stored windowed rectangle
     int fullscreenWidth = 1024;
     int fullscreenHeight = 768;
