@@ -112,7 +112,7 @@ bool LightingDemoApp::dataFileMissing(const char* kind, const char* path)
     TextString text;
     text.appendFormat("Could not read the %s file \"%s\"", kind, path);
     text.append(reason.empty() ? "." : (": " + reason + ".").c_str());
-    MessageBoxA(window(), text.text(), "Error", MB_OK | MB_ICONERROR);
+    platform::showErrorMessage(window(), text.text(), "Error");
     delete model;
     model = nullptr;
     textures.clear();

@@ -12,10 +12,11 @@
 #include "app/FrameworkApp.h"
 #include "app/Settings.h"
 #include "renderer/GraphicsDevice.h"
+#include "app/MenuCommands.h"
 #include "shell/Console.h"
+#include "shell/ConsoleLine.h"
 #include "shell/x11/RandrModeList.h"
 #include "text/TextString.h"
-#include "text/TokenReader.h"
 
 namespace {
 constexpr unsigned kEscape = 27;
@@ -42,15 +43,21 @@ void storeTypedSetting(const char* name, const char* valueText)
     const auto store = makeSettingsStore();
     if (!store->create())
         return;
-    if (valueText[0] == '"') {
-        const char* start = valueText + 1;
-        const char* end = std::strchr(start, '"');
-        const std::string text = end ? std::string(start, end) : std::string(start);
-        store->setText(name, text.c_str());
-    } else {
-        store->setValue(std::atoi(valueText), name);
-    }
+    const SettingValue value = parseSettingValue(valueText);
+    if (value.isString)
+        store->setText(name, value.text.c_str());
+    else
+        store->setValue(value.number, name);
     store->close();
+}
+
+void storeSetting(const char* name, int value)
+{
+    const auto store = makeSettingsStore();
+    if (store->create()) {
+        store->setValue(value, name);
+        store->close();
+    }
 }
 }  // namespace
 
@@ -68,13 +75,14 @@ MainWindow::MainWindow(FrameworkApp* app, int startMode) : app(app)
     bottom = std::min(screenHeight, (screenHeight + 600) / 2);
     readSettings(startMode == UseStoredMode);
 
+    displayModes.reset(new RandrModeList(display));
+    displayModes->narrow();
     if (fullscreen)
         enterFullscreen(screenWidth, screenHeight);
     if (!create("Render", left, top, right - left, bottom - top, fullscreen)) {
         // The application ends the run; the desktop gets its mode back.
         std::fprintf(stderr, "Error: Could not create the main window\n");
-        if (displayModes)
-            displayModes->restore();
+        displayModes->restore();
     }
 }
 
@@ -89,8 +97,6 @@ void MainWindow::enterFullscreen(int screenWidth, int screenHeight)
     bottom = screenHeight;
     int bits = 32;
     app->adjustDisplayMode(fullscreenWidth, fullscreenHeight, bits, fullscreenRefreshRate);
-    displayModes.reset(new RandrModeList(app->display()));
-    displayModes->narrow();
     if (displayModes->setClosestMode(fullscreenWidth, fullscreenHeight, bits, fullscreenRefreshRate)) {
         int width = fullscreenWidth, height = fullscreenHeight;
         displayModes->modeInForce(width, height);
@@ -199,8 +205,8 @@ void MainWindow::onClose()
         XUngrabKeyboard(display(), CurrentTime);
     if (mouseCaptured)
         grabPointer(false);
-    // The desktop's mode comes back with the window's end (which deletes this object).
-    displayModes.reset();
+    // The desktop's mode comes back before the window's end (which deletes this object).
+    displayModes->restore();
     destroy();
 }
 
@@ -217,7 +223,7 @@ void MainWindow::onKeyDown(unsigned key, bool repeat, bool alt)
     // Alt+Enter on its first press only.
     if (key == kEnter && alt) {
         if (!repeat)
-            requestRestart(fullscreen ? Windowed : Fullscreen);
+            toggleFullscreen();
         return;
     }
     if (consoleVisible) {
@@ -302,44 +308,51 @@ void MainWindow::onMouseMove(int x, int y)
     warpPointer(cx, cy);
 }
 
+// The Windows console's commands, parsed by the same code; settings go to the file store.
 void MainWindow::builtIn(const char* line, TextString& reply, bool& cleared)
 {
-    TokenReader reader;
-    reader.setText(line);
-    char word[TokenReader::kBufferSize] = "";
-    reader.next(word);
-    if (equalsIgnoringCase(word, "clear")) {
+    const ConsoleLineParts parsed = parseConsoleLine(line);
+    switch (parsed.command) {
+    case ConsoleCommand::Clear:
         cleared = true;
-    } else if (equalsIgnoringCase(word, "help")) {
+        break;
+    case ConsoleCommand::Help:
         reply.assign(consoleHelpText());
-    } else if (equalsIgnoringCase(word, "set")) {
-        char name[TokenReader::kBufferSize];
-        char value[TokenReader::kBufferSize];
-        if (reader.next(name) && reader.next(nullptr) && reader.restOfText(value))
-            storeTypedSetting(name, value);
-    } else if (equalsIgnoringCase(word, "rm") || equalsIgnoringCase(word, "del")) {
-        char name[TokenReader::kBufferSize];
-        if (reader.next(name)) {
+        break;
+    case ConsoleCommand::Set:
+        if (parsed.complete)
+            storeTypedSetting(parsed.name, parsed.value);
+        break;
+    case ConsoleCommand::Delete:
+        if (parsed.complete) {
             const auto store = makeSettingsStore();
             if (store->open()) {
-                store->deleteValue(name);
+                store->deleteValue(parsed.name);
                 store->close();
             }
         }
-    } else if (equalsIgnoringCase(word, "exit")) {
+        break;
+    case ConsoleCommand::Exit:
         toggleConsole();
-    } else if (equalsIgnoringCase(word, "quit")) {
+        break;
+    case ConsoleCommand::Quit:
         postClose();
-    } else if (equalsIgnoringCase(word, "cpu")) {
+        break;
+    case ConsoleCommand::Cpu:
         describeProcessor(reply);
-    } else if (equalsIgnoringCase(word, "list") || equalsIgnoringCase(word, "ls")) {
+        break;
+    case ConsoleCommand::List: {
         const auto store = makeSettingsStore();
         std::vector<platform::SettingsValue> values;
         if (store->open() && store->values(values))
             formatSettingsList(values, reply);
         store->close();
-    } else if (!app->processCommand(line, reply)) {
-        reply.assign(kInvalidCommand);
+        break;
+    }
+    case ConsoleCommand::Application:
+        if (!runMenuCommand(*this, line, reply) && !app->processCommand(line, reply))
+            reply.assign(kInvalidCommand);
+        break;
     }
 }
 
@@ -401,4 +414,110 @@ void MainWindow::drawOverPicture()
     app->drawText(input.c_str(), 0.01f, inputY, kCharWidth, kCharHeight);
     const float cursorX = 0.01f + kCharWidth * static_cast<float>(2 + editor.cursor());
     app->drawText("_", cursorX, inputY + 0.004f, kCharWidth, kCharHeight);
+}
+
+void MainWindow::restartGraphics() { requestRestart(fullscreen ? Fullscreen : Windowed); }
+
+// Leaving fullscreen gives the desktop its mode back at once, before the window goes.
+void MainWindow::toggleFullscreen()
+{
+    if (fullscreen)
+        displayModes->restore();
+    requestRestart(fullscreen ? Windowed : Fullscreen);
+}
+
+int MainWindow::resolutionCount() const { return static_cast<int>(displayModes->count()); }
+
+void MainWindow::resolutionSize(int index, int& width, int& height) const
+{
+    if (index < 0 || index >= resolutionCount())
+        return;
+    const DisplayMode& m = displayModes->mode(static_cast<unsigned>(index));
+    width = m.width;
+    height = m.height;
+}
+
+// There is no menu to check: the stored size decides, as the Windows menu's check does.
+int MainWindow::chosenResolution() const
+{
+    int chosen = -1;
+    for (int i = 0; i < resolutionCount(); ++i) {
+        const DisplayMode& m = displayModes->mode(static_cast<unsigned>(i));
+        if (m.width == fullscreenWidth && m.height == fullscreenHeight)
+            chosen = i;
+    }
+    return chosen;
+}
+
+// Stores the mode for the next fullscreen window; the display stays as it is.
+void MainWindow::chooseResolution(int index)
+{
+    if (index < 0 || index >= resolutionCount())
+        return;
+    const DisplayMode& m = displayModes->mode(static_cast<unsigned>(index));
+    fullscreenWidth = m.width;
+    fullscreenHeight = m.height;
+    const auto store = makeSettingsStore();
+    if (store->create()) {
+        store->setValue(m.width, "Width");
+        store->setValue(m.height, "Height");
+        char name[64];
+        std::snprintf(name, sizeof(name), "RefreshRate_%dx%d", m.width, m.height);
+        int rate = m.refreshRate;
+        store->queryValue(rate, name);
+        store->setValue(rate, "RefreshRate");
+        fullscreenRefreshRate = rate;
+        store->close();
+    }
+}
+
+bool MainWindow::preference(Preference p) const
+{
+    switch (p) {
+    case Preference::InvertMouse:
+        return invertMouse;
+    case Preference::VSync:
+        return vsync;
+    case Preference::Anisotropic:
+        return anisotropic;
+    case Preference::ShowDebugInfo:
+        return showDebugInfo;
+    }
+    return false;
+}
+
+void MainWindow::setPreference(Preference p, bool on)
+{
+    switch (p) {
+    case Preference::InvertMouse:
+        invertMouse = on;
+        storeSetting("InvertMouse", on ? 1 : 0);
+        break;
+    case Preference::VSync:
+        vsync = on;
+        storeSetting("VSync", on ? 1 : 0);
+        app->setVSync(on);
+        break;
+    case Preference::Anisotropic:
+        anisotropic = on;
+        storeSetting("Anisotropic", on ? 1 : 0);
+        // Only the loaded textures change now; the device's flag for new ones is passed
+        // on when the window is created again.
+        if (app->device)
+            app->device->setAnisotropicLoaded(on);
+        break;
+    case Preference::ShowDebugInfo:
+        showDebugInfo = on;
+        storeSetting("ShowDebugInfo", on ? 1 : 0);
+        app->showDebugInfo = on;
+        break;
+    }
+}
+
+// A new sample count needs a new visual, so the window is rebuilt with it.
+void MainWindow::chooseMultisample(int level)
+{
+    fsaaLevel = level;
+    storeSetting("FSAALevel", fsaaLevel);
+    requestRestart(fullscreen ? Fullscreen : Windowed);
 }

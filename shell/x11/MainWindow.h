@@ -10,13 +10,14 @@
 #include <string>
 
 #include "app/FrameworkApp.h"
+#include "app/MenuCommands.h"
 #include "platform/x11/FrameWindow.h"
 #include "shell/x11/ConsoleEditor.h"
 
 class RandrModeList;
 
 
-class MainWindow : public platform::FrameWindow, public ConsoleHost {
+class MainWindow : public platform::FrameWindow, public ConsoleHost, public MenuActions {
 public:
     // startMode is a RestartMode: UseStoredMode takes fullscreen from the stored setting,
     // Fullscreen forces it, anything else makes a window.
@@ -37,6 +38,21 @@ public:
     void runLine(const char* line, TextString& reply) override;
     void showText(const char* text) override;
     void drawOverPicture() override;
+
+    // The menu's operations, which the console's menu commands run (X11 has no menu bar).
+    void restartGraphics() override;
+    void toggleFullscreen() override;
+    bool isFullscreenNow() const override { return fullscreen; }
+    int resolutionCount() const override;
+    void resolutionSize(int index, int& width, int& height) const override;
+    int chosenResolution() const override;
+    void chooseResolution(int index) override;
+    bool preference(Preference p) const override;
+    void setPreference(Preference p, bool on) override;
+    int multisampleLevel() const override { return fsaaLevel; }
+    void chooseMultisample(int level) override;
+    int mouseSensitivity() const override { return mouseSpeed; }
+    void setMouseSensitivity(int speed) override { mouseSpeed = speed; }
 
 protected:
     bool onCreate() override;
@@ -59,7 +75,8 @@ private:
 
     FrameworkApp* app;
     ConsoleEditor editor;
-    // The display modes while fullscreen: switched at creation, restored at close.
+    // The output's display modes, narrowed: switched to at a fullscreen creation, restored
+    // at close.
     std::unique_ptr<RandrModeList> displayModes;
     int left = 0, top = 0, right = 0, bottom = 0;  // the stored windowed rectangle
     int fullscreenWidth = 1024;
