@@ -175,7 +175,7 @@ public:
     int consoleKey;
     int demoModeKey;
     // Command-line lines not run yet; the frame loop runs them in order, holding while a
-    // timed playback runs.
+    // timed playback runs and while the window is being rebuilt.
     std::vector<std::string> queuedCommands;
 
 protected:
@@ -202,7 +202,7 @@ protected:
     // Ends the timed playback: the summary (when it finished) to the console, the
     // standard output and "timedemo.txt", and the swap interval back.
     void endTimedemo(bool finished);
-    // Runs queued command-line lines until one starts a timed playback.
+    // Runs queued command-line lines until one starts a timed playback or a restart.
     void runQueuedCommands();
 
     struct Timedemo {

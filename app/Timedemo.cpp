@@ -103,7 +103,10 @@ void FrameworkApp::showText(const char* text)
 
 void FrameworkApp::runQueuedCommands()
 {
-    while (!queuedCommands.empty() && !timedemo.running) {
+    // A line that rebuilds the window (restart, fsaa, fullscreen) holds the rest for the
+    // new one: run now, they would reach the window that is going, and a quit among them
+    // would close nothing.
+    while (!queuedCommands.empty() && !timedemo.running && restartMode == NoRestart) {
         const std::string line = queuedCommands.front();
         queuedCommands.erase(queuedCommands.begin());
         TextString reply;

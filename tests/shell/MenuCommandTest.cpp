@@ -175,4 +175,30 @@ TEST_F(MenuCommandTest, MouseSpeedIsTheDialogsAndIsStoredWhenTheWindowCloses)
     EXPECT_EQ(storedValues()["MouseSpeed"], 8u);
 }
 
+// Command-line lines after one that rebuilds the window wait for the new window, so that
+// they reach it and a quit among them ends the program.
+TEST_F(MenuCommandTest, QueuedLinesAfterARebuildRunInTheNewWindow)
+{
+    // Which window each line the application answers runs in.
+    struct App : ShellTestApp {
+        std::vector<int> windowOfLine;
+        bool processCommand(const char* line, TextString& reply) override
+        {
+            windowOfLine.push_back(createCalls);
+            return ShellTestApp::processCommand(line, reply);
+        }
+    };
+    FakeDisplay display;
+    App app;
+    app.commands = {{"ping", "pong"}};
+    app.queuedCommands = {"fsaa 4", "ping", "restart", "ping", "quit"};
+    app.onFrame = [&](TestApp&, int frame) { return frame < 1000; };
+    EXPECT_EQ(app.runProgram(), 0);
+    EXPECT_LT(app.frames, 1000) << "the quit reached a window";
+    EXPECT_EQ(app.multisampleLevels, (std::vector<int>{0, 4, 4}));
+    EXPECT_EQ(app.commandLines, (std::vector<std::string>{"ping", "ping"}));
+    EXPECT_EQ(app.windowOfLine, (std::vector<int>{2, 3}));
+    EXPECT_TRUE(app.queuedCommands.empty());
+}
+
 }  // namespace
