@@ -4,6 +4,7 @@
 #include "model/Mesh.h"
 #include "text/FailureReason.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -130,63 +131,217 @@ bool resolve(Scanner& s, uint32_t count, uint32_t& out)
     return true;
 }
 
-// Recently seen corners in front of the map. Neighbouring faces share corners, so most
-// corners are found here without a descent of the tree; the map stays the one record of
-// every corner, so the numbering is the same either way.
-class CornerCache {
+// Corner to vertex number, numbering vertices in order of first use. Each position keeps
+// a chain of its vertices, newest first: neighbouring faces name nearby positions, so the
+// chains' heads and nodes are mostly in the cache, and a position rarely has more than a
+// handful of vertices. A position that gathers more (a pole where every face brings its
+// own texture coordinate or normal, or a file built to make one chain long) moves its
+// vertices into an ordered map, so no lookup walks far.
+class CornerTable {
 public:
-    CornerCache() : slots_(kSlots, Slot{IndexTriple{0, 0, 0}, kEmpty}) {}
-    bool find(const IndexTriple& key, uint32_t& vertex) const
+    struct Vertex {
+        IndexTriple key;
+        uint32_t previous; // the vertex of the same position made before, or kNone
+    };
+
+    uint32_t size() const { return uint32_t(vertices_.size()); }
+    const Vertex* vertices() const { return vertices_.data(); }
+
+    // The vertex of this corner, made when it is new. `positions` is how many positions
+    // have been read, all of them above key.position.
+    uint32_t vertexOf(const IndexTriple& key, uint32_t positions)
     {
-        const Slot& s = slots_[slot(key)];
-        if (s.vertex == kEmpty || !(s.key == key))
-            return false;
-        vertex = s.vertex;
-        return true;
+        if (key.position >= heads_.size())
+            heads_.resize(positions, kNone);
+        uint32_t& head = heads_[key.position];
+        const uint32_t fresh = size();
+        if (head == kCrowded) {
+            uint32_t existing;
+            if (!crowded_.insert(key, fresh, &existing))
+                return existing;
+            vertices_.push_back(Vertex{key, kNone});
+            return fresh;
+        }
+        uint32_t walked = 0;
+        for (uint32_t v = head; v != kNone; v = vertices_[v].previous, ++walked) {
+            const IndexTriple& k = vertices_[v].key;
+            if (k.texCoord == key.texCoord && k.normal == key.normal)
+                return v;
+        }
+        vertices_.push_back(Vertex{key, head});
+        if (walked < kLongestChain) {
+            head = fresh;
+        } else {
+            for (uint32_t v = fresh; v != kNone; v = vertices_[v].previous)
+                crowded_.insert(vertices_[v].key, v);
+            head = kCrowded;
+        }
+        return fresh;
     }
-    void put(const IndexTriple& key, uint32_t vertex) { slots_[slot(key)] = Slot{key, vertex}; }
 
 private:
-    static const uint32_t kSlots = 4096, kEmpty = 0xFFFFFFFFu;
-    struct Slot {
-        IndexTriple key;
-        uint32_t vertex;
-    };
-    static uint32_t slot(const IndexTriple& k)
+    static constexpr uint32_t kNone = 0xFFFFFFFFu, kCrowded = 0xFFFFFFFEu, kLongestChain = 32;
+    std::vector<Vertex> vertices_;
+    std::vector<uint32_t> heads_; // by position: the newest vertex, kNone or kCrowded
+    IndexTripleMap crowded_;
+};
+
+// Vertex numbers, three per triangle, in a block from std::malloc that the batch takes
+// over as it is.
+class CornerList {
+public:
+    CornerList() = default;
+    CornerList(const CornerList&) = delete;
+    CornerList& operator=(const CornerList&) = delete;
+    ~CornerList() { std::free(data_); }
+
+    size_t size() const { return size_; }
+    // Room for n more numbers, written through the pointer; null when memory runs out.
+    uint32_t* append(size_t n)
     {
-        return ((k.position * 73856093u) ^ (k.texCoord * 19349663u) ^ (k.normal * 83492791u)) & (kSlots - 1);
+        if (n > capacity_ - size_ && !grow(n))
+            return nullptr;
+        uint32_t* at = data_ + size_;
+        size_ += n;
+        return at;
     }
-    std::vector<Slot> slots_;
+    // The block, no longer owned; null when empty.
+    uint32_t* release()
+    {
+        uint32_t* d = size_ ? data_ : nullptr;
+        if (!size_)
+            std::free(data_);
+        data_ = nullptr;
+        size_ = capacity_ = 0;
+        return d;
+    }
+
+private:
+    bool grow(size_t n)
+    {
+        size_t capacity = capacity_ ? capacity_ : 4096;
+        while (capacity - size_ < n && capacity < (size_t(1) << 32))
+            capacity *= 2;
+        uint32_t* grown = capacity - size_ >= n && capacity <= (size_t(1) << 32)
+                              ? static_cast<uint32_t*>(std::realloc(data_, capacity * 4))
+                              : nullptr;
+        if (!grown)
+            return false;
+        data_ = grown;
+        capacity_ = capacity;
+        return true;
+    }
+    uint32_t* data_ = nullptr;
+    size_t size_ = 0, capacity_ = 0;
 };
 
 const char* const badCorner = "face corner not a number of a vertex, texture coordinate or normal read so far";
 
+const char* const outOfMemory = "out of memory";
+
+// The common layouts of the lines, read straight from the text: numbers of plain digits
+// and at most one full stop, a minus sign only right before a digit, corners v, v/vt,
+// v//vn or v/vt/vn, blanks between them and nothing else up to the line's end. They give
+// what the general rules give for such lines; a line in any other form, or a number these
+// cannot convert exactly, is left to the general rules, having changed nothing. The text
+// ends with a zero byte at `end`, which stops every loop here.
+inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool endsItem(const char* p, const char* end) { return isBlank(*p) || isNewLine(*p) || p == end; }
+
+// numberValue's conversion, in one pass over the digits.
+inline bool fastNumber(const char*& p, const char* end, float& out)
+{
+    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const uint64_t kExact = (uint64_t(1) << 53) / 10;
+    const bool negative = *p == '-';
+    const char* start = p + negative;
+    const char* q = start;
+    if (!isNumeric(*q))
+        return false;
+    uint64_t digits = 0;
+    for (; isNumeric(*q); ++q) {
+        if (digits >= kExact)
+            return false;
+        digits = digits * 10 + uint64_t(*q - '0');
+    }
+    uint32_t decimals = 0;
+    if (*q == '.')
+        for (++q; isNumeric(*q); ++q, ++decimals) {
+            if (digits >= kExact || decimals >= 22)
+                return false;
+            digits = digits * 10 + uint64_t(*q - '0');
+        }
+    if (q - start > std::ptrdiff_t(TokenReader::kBufferSize - 1) || !endsItem(q, end))
+        return false;
+    const float value = float(double(digits) / powers[decimals]);
+    out = negative ? -value : value;
+    p = q;
+    return true;
+}
+
+// `count` numbers after the statement's word, then the line's end.
+inline bool fastValues(const char* p, const char* end, int count, float* out, const char*& after)
+{
+    for (int k = 0; k < count; ++k) {
+        while (isBlank(*p))
+            ++p;
+        if (!fastNumber(p, end, out[k]))
+            return false;
+    }
+    while (isBlank(*p))
+        ++p;
+    if (!isNewLine(*p) && p != end)
+        return false;
+    after = p;
+    return true;
+}
+
+// A corner number from 1 to `count`, made 0-based.
+inline bool fastIndex(const char*& p, uint32_t count, uint32_t& out)
+{
+    uint32_t v = 0;
+    const char* start = p;
+    for (; isNumeric(*p); ++p)
+        v = v * 10 + uint32_t(*p - '0');
+    if (p == start || p - start > 9 || v == 0 || v > count)
+        return false;
+    out = v - 1;
+    return true;
+}
+
 struct ObjLists {
     std::vector<float> positions, normals, texCoords;
-    std::vector<uint32_t> corners; // vertex numbers, three per triangle
-    IndexTripleMap map;
-    CornerCache cache;
-
-    uint32_t vertexOf(const IndexTriple& key)
-    {
-        uint32_t vertex;
-        if (cache.find(key, vertex))
-            return vertex;
-        const uint32_t fresh = map.size();
-        if (map.insert(key, fresh, &vertex))
-            vertex = fresh;
-        cache.put(key, vertex);
-        return vertex;
-    }
+    CornerList corners;
+    CornerTable table;
 
     uint32_t positionCount() const { return uint32_t(positions.size() / 3); }
     uint32_t normalCount() const { return uint32_t(normals.size() / 3); }
     uint32_t texCoordCount() const { return uint32_t(texCoords.size() / 2); }
 
-    // The face on the rest of the line as a fan of triangles.
+    // The face's corners, numbered, as a fan of triangles.
+    bool addFace(const IndexTriple* keys, uint32_t n)
+    {
+        uint32_t* out = corners.append(size_t(n - 2) * 3);
+        if (!out)
+            return failBecause(outOfMemory);
+        const uint32_t positions = positionCount();
+        const uint32_t first = table.vertexOf(keys[0], positions);
+        uint32_t previous = table.vertexOf(keys[1], positions);
+        for (uint32_t k = 2; k < n; ++k, out += 3) {
+            const uint32_t vertex = table.vertexOf(keys[k], positions);
+            out[0] = first;
+            out[1] = previous;
+            out[2] = vertex;
+            previous = vertex;
+        }
+        return true;
+    }
+
+    // The face on the rest of the line by the general rules.
     bool readFace(Scanner line)
     {
-        uint32_t corner = 0, first = 0, previous = 0;
+        std::vector<IndexTriple> keys;
         while (line.next()) {
             IndexTriple key{0, 0, 0};
             if (!resolve(line, positionCount(), key.position))
@@ -209,39 +364,86 @@ struct ObjLists {
                 if (normalFollows && (!line.next() || !resolve(line, normalCount(), key.normal)))
                     return failBecause(badCorner);
             }
-            const uint32_t vertex = vertexOf(key);
-            if (corner >= 3) {
-                corners.push_back(first);
-                corners.push_back(previous);
-            }
-            corners.push_back(vertex);
-            if (corner == 0)
-                first = vertex;
-            previous = vertex;
-            ++corner;
+            keys.push_back(key);
         }
         // A face line without corners says nothing and is passed over; one or two corners
         // make no face.
-        return corner == 0 || corner >= 3 || failBecause("face with fewer than three corners");
+        if (keys.empty())
+            return true;
+        if (keys.size() < 3)
+            return failBecause("face with fewer than three corners");
+        return keys.size() <= 0x7FFFFFFFu / 3 ? addFace(keys.data(), uint32_t(keys.size()))
+                                              : failBecause("too many face corners");
     }
 
-    bool read(const char* text, uint32_t length)
+    // The face in the common layout, or false, having changed nothing.
+    bool fastFace(const char* p, const char* end, const char*& after, bool& ok)
     {
+        const uint32_t kMost = 16;
+        IndexTriple keys[kMost];
+        uint32_t n = 0;
+        const uint32_t positions = positionCount(), texCoords = texCoordCount(), normals = normalCount();
+        for (;;) {
+            while (isBlank(*p))
+                ++p;
+            if (isNewLine(*p) || p == end)
+                break;
+            if (n == kMost)
+                return false;
+            IndexTriple& key = keys[n++];
+            key = IndexTriple{0, 0, 0};
+            if (!fastIndex(p, positions, key.position))
+                return false;
+            if (*p == '/') {
+                if (*++p == '/') {
+                    if (!fastIndex(++p, normals, key.normal))
+                        return false;
+                } else {
+                    if (!fastIndex(p, texCoords, key.texCoord))
+                        return false;
+                    if (*p == '/' && !fastIndex(++p, normals, key.normal))
+                        return false;
+                }
+            }
+            if (!endsItem(p, end))
+                return false;
+        }
+        if (n < 3)
+            return false;
+        after = p;
+        ok = addFace(keys, n);
+        return true;
+    }
+
+    bool read(const char* text, uint32_t length, bool fastForms)
+    {
+        const char* end = text + length;
         Scanner s{text, length};
         while (s.next()) {
             const char c = s.first();
+            const char* after = nullptr;
             if (c == 'v') {
-                if (s.size() == 1) {
-                    for (int k = 0; k < 3; ++k)
-                        positions.push_back(signedValue(s));
-                } else if (text[s.start + 1] == 'n') {
-                    for (int k = 0; k < 3; ++k)
-                        normals.push_back(signedValue(s));
-                } else if (text[s.start + 1] == 't') {
-                    for (int k = 0; k < 2; ++k)
-                        texCoords.push_back(signedValue(s));
+                const char kind = s.size() == 1 ? ' ' : text[s.start + 1];
+                std::vector<float>* list = kind == ' ' ? &positions : kind == 'n' ? &normals : kind == 't' ? &texCoords : nullptr;
+                if (!list)
+                    continue;
+                const int count = kind == 't' ? 2 : 3;
+                float v[3];
+                if (fastForms && fastValues(text + s.cursor, end, count, v, after)) {
+                    s.cursor = uint32_t(after - text);
+                } else {
+                    for (int k = 0; k < count; ++k)
+                        v[k] = signedValue(s);
                 }
+                list->insert(list->end(), v, v + count);
             } else if (c == 'f') {
+                bool ok = true;
+                if (fastForms && fastFace(text + s.cursor, end, after, ok)) {
+                    if (!ok)
+                        return false;
+                    s.cursor = uint32_t(after - text);
+                    continue;
+                }
                 Scanner line = s;
                 line.end = s.lineEnd();
                 if (!readFace(line))
@@ -257,50 +459,57 @@ struct ObjLists {
 
 } // namespace
 
-bool Mesh::importObj(const char* path)
+bool importObjText(Mesh& mesh, const char* text, uint32_t length, bool fastForms)
 {
-    clearFailureReason();
-    TokenReader reader;
-    if (!reader.loadFile(path))
-        return false;
     ObjLists lists;
-    if (!lists.read(reader.buffer(), reader.length()))
+    if (!lists.read(text, length, fastForms))
         return false;
 
     const bool hasNormals = !lists.normals.empty(), hasTexCoords = !lists.texCoords.empty();
     const int32_t normalOffset = 12, texCoordOffset = hasNormals ? 24 : 12;
     const int32_t vertexSize = 12 + (hasNormals ? 12 : 0) + (hasTexCoords ? 8 : 0);
-    const uint32_t vertexCount = lists.map.size();
+    const uint32_t vertexCount = lists.table.size();
     float* vertices = static_cast<float*>(std::malloc(size_t(vertexCount) * size_t(vertexSize) + 1));
-    const IndexTripleMap& map = lists.map;
-    for (uint32_t n = map.first(); n != IndexTripleMap::kNone; n = map.next(n)) {
-        const IndexTripleMap::Node& node = map.node(n);
-        float* v = vertices + size_t(node.value) * size_t(vertexSize / 4);
-        std::memcpy(v, &lists.positions[size_t(node.key.position) * 3], 12);
+    if (!vertices)
+        return failBecause(outOfMemory);
+    const CornerTable::Vertex* made = lists.table.vertices();
+    const float *positions = lists.positions.data(), *normals = lists.normals.data(),
+                *texCoords = lists.texCoords.data();
+    float* v = vertices;
+    for (uint32_t n = 0; n < vertexCount; ++n) {
+        const IndexTriple& key = made[n].key;
+        std::memcpy(v, positions + size_t(key.position) * 3, 12);
+        v += 3;
         if (hasNormals) {
-            const float* normal = &lists.normals[size_t(node.key.normal) * 3];
-            v[normalOffset / 4] = -normal[0];
-            v[normalOffset / 4 + 1] = -normal[1];
-            v[normalOffset / 4 + 2] = -normal[2];
+            const float* normal = normals + size_t(key.normal) * 3;
+            v[0] = -normal[0];
+            v[1] = -normal[1];
+            v[2] = -normal[2];
+            v += 3;
         }
-        if (hasTexCoords)
-            std::memcpy(v + texCoordOffset / 4, &lists.texCoords[size_t(node.key.texCoord) * 2], 8);
+        if (hasTexCoords) {
+            std::memcpy(v, texCoords + size_t(key.texCoord) * 2, 8);
+            v += 2;
+        }
     }
-    uint32_t* indices = nullptr;
-    if (!lists.corners.empty()) {
-        indices = static_cast<uint32_t*>(std::malloc(lists.corners.size() * 4));
-        std::memcpy(indices, lists.corners.data(), lists.corners.size() * 4);
-    }
+    const size_t indexCount = lists.corners.size();
 
-    DrawBatch* batch = createBatch();
+    DrawBatch* batch = mesh.createBatch();
     batch->attributes.append(VertexAttribute{Position, Float, 3, 0, 0});
     if (hasNormals)
         batch->attributes.append(VertexAttribute{Normal, Float, 3, normalOffset, 0});
     if (hasTexCoords)
         batch->attributes.append(VertexAttribute{TexCoord, Float, 2, texCoordOffset, 0});
     batch->setVertices(vertices, int32_t(vertexCount), vertexSize);
-    batch->setIndices(indices, int32_t(lists.corners.size()), 4);
+    batch->setIndices(lists.corners.release(), int32_t(indexCount), 4);
     batch->setPrimitiveType(Triangles);
-    batches.append(batch);
+    mesh.batches.append(batch);
     return true;
+}
+
+bool Mesh::importObj(const char* path)
+{
+    clearFailureReason();
+    TokenReader reader;
+    return reader.loadFile(path) && importObjText(*this, reader.buffer(), reader.length(), true);
 }

@@ -2,13 +2,17 @@
 
 #include "text/TokenReader.h"
 
+#include <cstdint>
+
+class Mesh;
+
 // OBJ text import (Mesh::importObj) and its number helper.
 //
 // The importer reads "v" (x y z), "vn" (x y z, stored negated), "vt" (u v) and "f"
-// lines; every other line is skipped. Faces become a triangle fan and corners are
-// shared through an IndexTripleMap, vertices being numbered in order of first use. The batch holds Position (3 floats), then Normal (3
-// floats) when the file has normals, then TexCoord 0 (2 floats) when it has texture
-// coordinates.
+// lines; every other line is skipped. Faces become a triangle fan and equal corners share
+// a vertex, vertices being numbered in order of first use. The batch holds Position (3
+// floats), then Normal (3 floats) when the file has normals, then TexCoord 0 (2 floats)
+// when it has texture coordinates.
 //
 // Numbers follow the tokenizer: a minus sign is a token of its own and a number is
 // digits and full stops, so exponents are not understood ("1e5" reads as 1, then the word
@@ -29,3 +33,9 @@
 // Reads a number with TokenReader::next: a "-" token negates the value of the token after
 // it. Converted with atof; 0 when the text is exhausted.
 float readSignedFloat(TokenReader& reader, char* token);
+
+// Mesh::importObj on text already loaded, which ends with a zero byte at text[length].
+// Lines in the common layouts (plain numbers, corners v, v/vt, v//vn or v/vt/vn, blanks
+// between them) are read by fast paths that give what the rules above give; every other
+// line, or every line when fastForms is false (for tests), is read by those rules.
+bool importObjText(Mesh& mesh, const char* text, uint32_t length, bool fastForms);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -43,22 +42,17 @@ void TokenReader::setText(const char* text) {
 
 bool TokenReader::loadFile(const char* path) {
     release();
-    std::vector<uint8_t> bytes;
-    bool ok = readWholeFile(path, bytes);
-    if (ok && bytes.size() >= 0xFFFFFFFFul)
-        ok = failBecause("file too large");
-    char* data = ok ? static_cast<char*>(std::malloc(bytes.size() + 1)) : nullptr;
-    if (ok && !data)
-        ok = failBecause("out of memory");
-    if (ok) {
-        if (!bytes.empty())
-            std::memcpy(data, bytes.data(), bytes.size());
-        data[bytes.size()] = '\0';
-        buffer_ = data;
-        length_ = uint32_t(bytes.size());
+    size_t size = 0;
+    char* data = readWholeText(path, size);
+    if (data && size >= 0xFFFFFFFFul) {
+        std::free(data);
+        data = nullptr;
+        failBecause("file too large");
     }
+    buffer_ = data;
+    length_ = data ? uint32_t(size) : 0;
     reset();
-    return ok;
+    return data != nullptr;
 }
 
 bool TokenReader::next(char* token, bool (*isWord)(char)) {

@@ -135,6 +135,79 @@ TEST(ImportObj, NumbersReadAsReadSignedFloatReadsThem)
     }
 }
 
+// What an import of the text gives: the failure reason, or the batch's bytes.
+std::string importResult(const std::string& text, bool fastForms)
+{
+    Mesh mesh;
+    if (!importObjText(mesh, text.c_str(), uint32_t(text.size()), fastForms))
+        return std::string("failed: ") + failureReason();
+    const DrawBatch& b = *mesh.getBatch(0);
+    std::string out = std::to_string(b.vertexCount) + " vertices of " + std::to_string(b.vertexSize) + ": ";
+    out.append(reinterpret_cast<const char*>(b.vertices), size_t(b.vertexCount) * size_t(b.vertexSize));
+    for (uint32_t i : indexList(b))
+        out += " " + std::to_string(i);
+    return out;
+}
+
+// Lines in the common layouts are read by fast paths; each case here is read both ways and
+// must come out the same, whether the fast path takes the line or leaves it to the general
+// rules (a number it cannot convert exactly, a form it does not know, a line that goes on).
+TEST(ImportObj, FastFormsReadAsTheGeneralRules)
+{
+    const std::string data = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvn 0 0 1\nvn 0 1 0\n";
+    const std::string zeros(300, '0');
+    using namespace std::string_literals; // two lines hold a zero byte
+    const std::string lines[] = {
+        "v 1.5 -2.25 3.\n", "v\t-0.125  7 8 \r\n", "v 1 2\n3 4\n", "v 1 2 3 4\n", "v 1 2 3 # note\n", "v - 1 2 3\n",
+        "v -.5 1 2\n", "v 1e5 2 3\n", "v 1.2.3 4 5\n", "v 1,5 2 3\n", "v 9007199254740993 1 2\n",
+        "v 0.1234567890123456789012345 1 2\n", "v 1-2 3\n", "v 1 2 3x\n", "v 1 2 3\0 9\n"s, "v 1 2 3 f 1 2 3\n",
+        "vn 1 2 3\nvt 0.25 0.5\n", "vt 1\n", "vt 1 2 3\n", "vnx 1 2 3\n", "vp 1 2 3\n", "v\n1 2 3\n",
+        "f 1 2 3\n", "f 1/1 2/2 3/1 4/2\n", "f 1//1 2//2 3//1\n", "f 1/1/1 2/2/2 3/1/2\n", "f\t1 2  3\t\r\n",
+        "f 1 2 3 4 1 2 3 4 1 2 3 4 1 2 3 4\n", "f 1 2 3 4 1 2 3 4 1 2 3 4 1 2 3 4 1\n", "f -1 -2 -3\n",
+        "f 1 / 2 2/2 3/1\n", "f 1/ 2 2/2 3/1\n", "f 1/2/ 2 2/2 3/1\n", "f 1/1/ 2/2/1 3/1/1\n", "f 1 2 3.5\n",
+        "f 01 002 0000000003\n", "f 1 2 3x\n", "f 1 2 5\n", "f 0 1 2\n", "f 1 2\n", "f\n", "f 1 2 3 # note\n",
+        "foo 1 2 3\n", "f 1 2 3\0\n"s, "f 1 2 99999999999\n", "f 1/3 2/1 3/1\n", "f 1//3 2//1 3//1\n",
+        "f 1 2 3/", "f 1 2 3", "v 4 5 6",
+    };
+    for (const std::string& line : lines)
+        for (const std::string& text : {data + line, data + line + "f 1 2 3 4\n", data + "f 4 3 2\n" + line})
+            EXPECT_EQ(importResult(text, true), importResult(text, false)) << line;
+    for (const std::string& number : {zeros + "5", zeros + "1.5", "1." + zeros + "1", "5" + zeros}) {
+        const std::string text = data + "v " + number + " 1 2\nf 1 2 5\n";
+        EXPECT_EQ(importResult(text, true), importResult(text, false)) << number.substr(0, 40);
+    }
+}
+
+// A position with many vertices (a pole where every face brings its own texture
+// coordinate) is numbered in order of first use like any other.
+TEST(ImportObj, PositionsWithManyVerticesKeepTheNumbering)
+{
+    std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int i = 0; i < 200; ++i)
+        text += "vt " + std::to_string(i) + " 0\n";
+    std::map<std::pair<int, int>, uint32_t> numbers;
+    std::vector<uint32_t> expected;
+    uint32_t seed = 7;
+    for (int f = 0; f < 2000; ++f) {
+        text += "f";
+        for (int p = 1; p <= 3; ++p) {
+            seed = seed * 1103515245u + 12345u;
+            const int t = 1 + int((seed >> 16) % (p == 1 ? 200u : 3u));
+            text += " " + std::to_string(p) + "/" + std::to_string(t);
+            expected.push_back(numbers.emplace(std::make_pair(p, t), uint32_t(numbers.size())).first->second);
+        }
+        text += "\n";
+    }
+    Imported in;
+    ASSERT_TRUE(importText(in, text));
+    EXPECT_EQ(in.batch->vertexCount, int32_t(numbers.size()));
+    EXPECT_EQ(indexList(*in.batch), expected);
+    for (const auto& n : numbers) {
+        EXPECT_EQ(vertex(*in.batch, n.second)[0], n.first.first == 2 ? 1.0f : 0.0f);
+        EXPECT_EQ(vertex(*in.batch, n.second)[3], float(n.first.second - 1));
+    }
+}
+
 TEST(ImportObj, AttributeLayoutFollowsTheData)
 {
     const struct {

@@ -7,6 +7,12 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#endif
+
 namespace {
 
 std::vector<std::string> tokensOf(const char* text) {
@@ -262,3 +268,30 @@ TEST(TokenReader, LoadFileKeepsBytesAndEmptyFile) {
     EXPECT_FALSE(reader.next(token, isAlphabetical));
     std::remove(path.c_str());
 }
+
+#ifndef _WIN32
+// A file whose length cannot be told up front (a pipe) is read whole all the same, the
+// block growing as the bytes come.
+TEST(TokenReader, LoadFileOfUntoldLength) {
+    const std::string path = testing::TempDir() + "token_reader_pipe_" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::string text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += "v " + std::to_string(i) + " 0 0\n";
+    std::thread writer([&] {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (file) {
+            std::fwrite(text.data(), 1, text.size(), file);
+            std::fclose(file);
+        }
+    });
+    TokenReader reader;
+    const bool loaded = reader.loadFile(path.c_str());
+    writer.join();
+    std::remove(path.c_str());
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(reader.length(), text.size());
+    EXPECT_EQ(std::memcmp(reader.buffer(), text.data(), text.size()), 0);
+    EXPECT_EQ(reader.buffer()[reader.length()], '\0');
+}
+#endif

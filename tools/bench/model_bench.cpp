@@ -155,17 +155,28 @@ bool importTinyObj(const char* path, Imported& out)
     std::vector<tinyobj::shape_t> shapes;
     std::vector<tinyobj::material_t> materials;
     std::string warn, err;
-    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, path, nullptr, true))
+    // Polygons as they are: its own triangulation may cut a quad along the other diagonal.
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, path, nullptr, false))
         return false;
     size_t corners = 0;
     for (const auto& s : shapes)
-        corners += s.mesh.indices.size();
+        corners += s.mesh.indices.size() * 3 / 2;
     Dedup dedup(out, corners);
-    for (const auto& s : shapes)
-        for (const tinyobj::index_t& i : s.mesh.indices)
-            dedup.corner(CornerKey{uint32_t(i.vertex_index), uint32_t(i.texcoord_index), uint32_t(i.normal_index)},
-                         &attrib.vertices[size_t(i.vertex_index) * 3], &attrib.normals[size_t(i.normal_index) * 3],
-                         &attrib.texcoords[size_t(i.texcoord_index) * 2]);
+    for (const auto& s : shapes) {
+        const tinyobj::index_t* face = s.mesh.indices.data();
+        for (unsigned n : s.mesh.num_face_vertices) {
+            // The same fan as ours: (0, 1, 2), (0, 2, 3), ...
+            for (unsigned k = 2; k < n; ++k)
+                for (unsigned c : {0u, k - 1, k}) {
+                    const tinyobj::index_t& i = face[c];
+                    dedup.corner(
+                        CornerKey{uint32_t(i.vertex_index), uint32_t(i.texcoord_index), uint32_t(i.normal_index)},
+                        &attrib.vertices[size_t(i.vertex_index) * 3], &attrib.normals[size_t(i.normal_index) * 3],
+                        &attrib.texcoords[size_t(i.texcoord_index) * 2]);
+                }
+            face += n;
+        }
+    }
     return true;
 }
 
