@@ -1,5 +1,6 @@
 // The binary model file: a version word and a batch count, then one record per batch
 // (five fields, the attribute list, the vertex bytes, the index bytes), all little-endian.
+#include "model/IndexCheck.h"
 #include "model/Mesh.h"
 #include "text/ByteOrder.h"
 #include "text/FailureReason.h"
@@ -8,10 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -47,40 +44,14 @@ bool attributeFits(const VertexAttribute& a, int32_t vertexSize)
 
 } // namespace
 
-// Whether every index is below `vertexCount` (at most 2^31 - 1), without a branch per
-// index. For v below 2^31, v - vertexCount has its sign bit set exactly when v is in range;
-// v of 2^31 or more is never in range, and ~v clears the bit for it.
-static bool indicesBelow(const uint32_t* v, size_t n, uint32_t vertexCount)
-{
-    uint32_t all = 0x80000000u;
-    size_t i = 0;
-#if defined(__SSE2__) || defined(_M_X64)
-    const __m128i count = _mm_set1_epi32(int(vertexCount));
-    __m128i a = _mm_set1_epi32(-1), b = a;
-    for (; i + 8 <= n; i += 8) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i + 4));
-        a = _mm_and_si128(a, _mm_andnot_si128(x, _mm_sub_epi32(x, count)));
-        b = _mm_and_si128(b, _mm_andnot_si128(y, _mm_sub_epi32(y, count)));
-    }
-    if (_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(a, b))) != 0xF)
-        return false;
-#endif
-    for (; i < n; ++i)
-        all &= (v[i] - vertexCount) & ~v[i];
-    return (all & 0x80000000u) != 0;
-}
-
-static bool indicesBelow(const uint16_t* v, size_t n, uint32_t vertexCount)
-{
-    uint16_t largest = 0;
-    for (size_t i = 0; i < n; ++i)
-        largest = v[i] > largest ? v[i] : largest;
-    return largest < vertexCount;
-}
-
 // Reads `n` indexes in slices small enough to stay in the cache while they are checked,
 // so the check costs no second pass over memory.
+static bool checkSlice(const uint16_t* v, size_t n, uint32_t vertexCount) { return indicesBelow(v, n, vertexCount); }
+static bool checkSlice(const uint32_t* v, size_t n, uint32_t vertexCount)
+{
+    return indicesBelow(v, n, vertexCount, widestIndexCheck());
+}
+
 template <typename T>
 static bool readIndices(FILE* file, T* out, size_t n, uint32_t vertexCount)
 {
@@ -89,7 +60,7 @@ static bool readIndices(FILE* file, T* out, size_t n, uint32_t vertexCount)
         const size_t count = n - done < kSlice ? n - done : kSlice;
         if (std::fread(out + done, sizeof(T), count, file) != count)
             return failBecauseOfErrno("cannot read file");
-        if (!indicesBelow(out + done, count, vertexCount))
+        if (!checkSlice(out + done, count, vertexCount))
             return failBecause("index past the last vertex");
         done += count;
     }

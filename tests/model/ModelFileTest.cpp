@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestUtil.h"
+#include "model/IndexCheck.h"
 #include "support/WriteFailure.h"
 #include "text/FailureReason.h"
 
@@ -302,6 +303,39 @@ TEST(ModelFileRejects, WideIndexPastTheLastVertexAnywhere)
             EXPECT_STREQ(failureReason(), "index past the last vertex");
         }
     std::remove(path.c_str());
+}
+
+// Every form of the check that this processor has gives the scalar form's answer, for a
+// bad index at any place among the wide steps and the tail.
+TEST(ModelFileRejects, IndexCheckFormsAgree)
+{
+    std::vector<IndexCheck> forms;
+    for (IndexCheck c : {IndexCheck::Scalar, IndexCheck::Sse2, IndexCheck::Avx2})
+        if (indexCheckAvailable(c))
+            forms.push_back(c);
+    EXPECT_TRUE(indexCheckAvailable(widestIndexCheck()));
+    for (uint32_t vertices : {0u, 1u, 40u, 65536u, 0x7FFFFFFFu})
+        for (size_t n : {size_t(0), size_t(1), size_t(7), size_t(31), size_t(32), size_t(75)}) {
+            std::vector<uint32_t> list(n);
+            for (size_t i = 0; i < n; ++i)
+                list[i] = vertices ? uint32_t(i * 7919u % vertices) : 0u;
+            if (n && vertices)
+                list[n / 2] = vertices - 1;
+            std::vector<std::vector<uint32_t>> lists{list};
+            for (size_t at : {size_t(0), n / 3, n - 1})
+                for (uint32_t value : {vertices, vertices + 1, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+                    if (n == 0)
+                        break;
+                    lists.push_back(list);
+                    lists.back()[at] = value;
+                }
+            for (const auto& l : lists) {
+                const bool expected = indicesBelow(l.data(), l.size(), vertices, IndexCheck::Scalar);
+                for (IndexCheck c : forms)
+                    EXPECT_EQ(indicesBelow(l.data(), l.size(), vertices, c), expected)
+                        << int(c) << ": " << l.size() << " indexes below " << vertices;
+            }
+        }
 }
 
 TEST(ModelFileRejects, SecondBatchBrokenLeavesNoFirstBatch)
