@@ -1,6 +1,7 @@
 // Decoding of DXT1/3/5 blocks and the debug tint of their colour parts.
 
 #include "image/ByteReader.h"
+#include "image/CpuFeatures.h"
 #include "image/DxtDecoder.h"
 #include "image/ImageData.h"
 
@@ -163,6 +164,105 @@ void decodeLevel(uint8_t* output, const uint8_t* blocks, int width, int height, 
 
 #ifdef LD_DXT_SSSE3
 
+// The colour part of a block as a table and an index per texel. Colour index i of a
+// channel is byte i of its group of four in `table`: R0..R3, G0..G3, B0..B3, and the
+// fourth group is left to the caller (DXT1 puts its alphas there). `index` holds the
+// two-bit index of each texel in a byte, row-major.
+struct ColourBlock {
+    __m128i table, index;
+};
+
+// The interpolated colours of one mode: colour k of a channel is
+// (w0 * e0 + w1 * e1 + 1) / d for endpoints e0, e1 with weights and divisor of that mode.
+struct ColourMode {
+    int8_t weights[16]; // w0, w1 of colours 0..3, twice (red and green, then blue)
+    uint16_t divisor[8];  // 65536 / d, rounded up: the division is a multiply-high
+    uint8_t alpha[16];    // bytes 12..15: the DXT1 alpha of each index; the rest 0
+};
+// Weights 3:0, 0:3, 2:1, 1:2 over 3; the three-colour mode of DXT1 has 2:0, 0:2, 1:1 over
+// 2 (the midpoint) and 0:0 (black) for index 3, which is also transparent.
+alignas(16) const ColourMode fourColours = {{3, 0, 0, 3, 2, 1, 1, 2, 3, 0, 0, 3, 2, 1, 1, 2},
+                                            {21846, 21846, 21846, 21846, 21846, 21846, 21846, 21846},
+                                            {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255}};
+alignas(16) const ColourMode threeColours = {{2, 0, 0, 2, 1, 1, 0, 0, 2, 0, 0, 2, 1, 1, 0, 0},
+                                             {32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768},
+                                             {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0}};
+
+// `b` holds the colour block in its bytes 8..15.
+__attribute__((target("ssse3"))) inline ColourBlock colourBlockSsse3(__m128i b, const ColourMode& mode)
+{
+    // Endpoint channels in lanes r0, r1, g0, g1, b0, b1: each field shifted to the top of the
+    // low byte, the bits of the next field below it masked off.
+    const __m128i endpoints = _mm_and_si128(
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_shuffle_epi32(b, 0xAA), _mm_setr_epi16(1, 1, 32, 32, 2048, 2048, 0, 0)), 8),
+        _mm_setr_epi16(0xF8, 0xF8, 0xFC, 0xFC, 0xF8, 0xF8, 0, 0));
+    // The four colours, channel by channel (pmaddubsw on the byte pair e0, e1).
+    const __m128i weights = _mm_load_si128(reinterpret_cast<const __m128i*>(mode.weights));
+    const __m128i divisor = _mm_load_si128(reinterpret_cast<const __m128i*>(mode.divisor));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i rg = _mm_mulhi_epu16(
+        _mm_add_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(endpoints, _mm_setr_epi8(0, 2, 0, 2, 0, 2, 0, 2, 4, 6, 4, 6,
+                                                                                    4, 6, 4, 6)),
+                                        weights),
+                      one),
+        divisor);
+    const __m128i bb = _mm_mulhi_epu16(
+        _mm_add_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(endpoints, _mm_set1_epi16(0x0A08)), weights), one), divisor);
+
+    // Two-bit colour indexes: each texel's lane takes its row's byte, a multiply moves its
+    // index to the top bits (by 14 minus its offset 0, 2, 4 or 6) and a shift brings it down.
+    const __m128i colourShift = _mm_setr_epi16(1 << 14, 1 << 12, 1 << 10, 1 << 8, 1 << 14, 1 << 12, 1 << 10, 1 << 8);
+    const __m128i indexLow = _mm_srli_epi16(
+        _mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(12, 12, 12, 12, 12, 12, 12, 12, 13, 13, 13, 13, 13, 13, 13, 13)),
+                        colourShift),
+        14);
+    const __m128i indexHigh = _mm_srli_epi16(
+        _mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(14, 14, 14, 14, 14, 14, 14, 14, 15, 15, 15, 15, 15, 15, 15, 15)),
+                        colourShift),
+        14);
+    return {_mm_packus_epi16(rg, bb), _mm_packus_epi16(indexLow, indexHigh)};
+}
+
+// Planes of sixteen texels (one byte each, row-major) to four rows of R, G, B, A, or of
+// R, G, B when `Channels` is 3 (each row stored as exactly its 12 bytes).
+template <int Channels>
+__attribute__((target("ssse3"))) inline void storeBlockRows(uint8_t* out, size_t rowBytes, __m128i r, __m128i g,
+                                                            __m128i bl, __m128i a)
+{
+    const __m128i rgLow = _mm_unpacklo_epi8(r, g), rgHigh = _mm_unpackhi_epi8(r, g);
+    const __m128i baLow = _mm_unpacklo_epi8(bl, a), baHigh = _mm_unpackhi_epi8(bl, a);
+    const __m128i rows[4] = {_mm_unpacklo_epi16(rgLow, baLow), _mm_unpackhi_epi16(rgLow, baLow),
+                             _mm_unpacklo_epi16(rgHigh, baHigh), _mm_unpackhi_epi16(rgHigh, baHigh)};
+    for (int i = 0; i < 4; ++i, out += rowBytes) {
+        if (Channels == 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), rows[i]);
+        } else {
+            const __m128i rgb =
+                _mm_shuffle_epi8(rows[i], _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), rgb);
+            const uint32_t last = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(rgb, 8)));
+            std::memcpy(out + 8, &last, 4);
+        }
+    }
+}
+
+// A whole DXT1 block; index 3 of a three-colour block is black and transparent.
+template <int Channels>
+__attribute__((target("ssse3"))) inline void decodeDxt1BlockSsse3(uint8_t* out, const uint8_t* block, size_t rowBytes)
+{
+    const __m128i b = _mm_slli_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(block)), 8);
+    const ColourMode& mode = loadLE16(block) > loadLE16(block + 2) ? fourColours : threeColours;
+    const ColourBlock c = colourBlockSsse3(b, mode);
+    // The alpha of each index in the table's fourth group.
+    const __m128i table = _mm_or_si128(_mm_and_si128(c.table, _mm_setr_epi32(-1, -1, -1, 0)),
+                                       _mm_load_si128(reinterpret_cast<const __m128i*>(mode.alpha)));
+    const __m128i r = _mm_shuffle_epi8(table, c.index);
+    const __m128i g = _mm_shuffle_epi8(table, _mm_add_epi8(c.index, _mm_set1_epi8(4)));
+    const __m128i bl = _mm_shuffle_epi8(table, _mm_add_epi8(c.index, _mm_set1_epi8(8)));
+    const __m128i a = _mm_shuffle_epi8(table, _mm_add_epi8(c.index, _mm_set1_epi8(12)));
+    storeBlockRows<Channels>(out, rowBytes, r, g, bl, a);
+}
+
 // A whole DXT5 block as four rows of RGBA, all sixteen texels at once: the tables are worked
 // out in 16-bit lanes, the indexes spread to one byte per texel, and pshufb looks up all
 // sixteen in each table. Texel by texel, the alpha step alone costs as much as a whole
@@ -199,73 +299,33 @@ __attribute__((target("ssse3"))) inline void decodeDxt5BlockSsse3(uint8_t* out, 
         13);
     const __m128i a = _mm_shuffle_epi8(alphas, _mm_packus_epi16(alphaLow, alphaHigh));
 
-    // Endpoint channels in lanes r0, r1, g0, g1, b0, b1: each field shifted to the top of the
-    // low byte, the bits of the next field below it masked off.
-    const __m128i endpoints = _mm_and_si128(
-        _mm_srli_epi16(_mm_mullo_epi16(_mm_shuffle_epi32(b, 0xAA), _mm_setr_epi16(1, 1, 32, 32, 2048, 2048, 0, 0)), 8),
-        _mm_setr_epi16(0xF8, 0xF8, 0xFC, 0xFC, 0xF8, 0xF8, 0, 0));
-    // The four colours, channel by channel: (w0 * e0 + w1 * e1 + 1) / 3 with weights 3:0, 0:3,
-    // 2:1 and 1:2, the division again a multiply-high. Bytes R0..R3, G0..G3, B0..B3.
-    const __m128i thirds = _mm_setr_epi8(3, 0, 0, 3, 2, 1, 1, 2, 3, 0, 0, 3, 2, 1, 1, 2);
-    const __m128i one = _mm_set1_epi16(1), third = _mm_set1_epi16(21846);
-    const __m128i rg = _mm_mulhi_epu16(
-        _mm_add_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(endpoints, _mm_setr_epi8(0, 2, 0, 2, 0, 2, 0, 2, 4, 6, 4, 6,
-                                                                                    4, 6, 4, 6)),
-                                        thirds),
-                      one),
-        third);
-    const __m128i bb = _mm_mulhi_epu16(
-        _mm_add_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(endpoints, _mm_set1_epi16(0x0A08)), thirds), one), third);
-    const __m128i colours = _mm_packus_epi16(rg, bb);
-
-    // Two-bit colour indexes, the same way: offsets 0, 2, 4, 6 in each row's byte.
-    const __m128i colourShift = _mm_setr_epi16(1 << 14, 1 << 12, 1 << 10, 1 << 8, 1 << 14, 1 << 12, 1 << 10, 1 << 8);
-    const __m128i indexLow = _mm_srli_epi16(
-        _mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(12, 12, 12, 12, 12, 12, 12, 12, 13, 13, 13, 13, 13, 13, 13, 13)),
-                        colourShift),
-        14);
-    const __m128i indexHigh = _mm_srli_epi16(
-        _mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(14, 14, 14, 14, 14, 14, 14, 14, 15, 15, 15, 15, 15, 15, 15, 15)),
-                        colourShift),
-        14);
-    const __m128i index = _mm_packus_epi16(indexLow, indexHigh);
-    const __m128i r = _mm_shuffle_epi8(colours, index);
-    const __m128i g = _mm_shuffle_epi8(colours, _mm_add_epi8(index, _mm_set1_epi8(4)));
-    const __m128i bl = _mm_shuffle_epi8(colours, _mm_add_epi8(index, _mm_set1_epi8(8)));
-
-    // Channel planes to texels, a row of four per store.
-    const __m128i rgLow = _mm_unpacklo_epi8(r, g), rgHigh = _mm_unpackhi_epi8(r, g);
-    const __m128i baLow = _mm_unpacklo_epi8(bl, a), baHigh = _mm_unpackhi_epi8(bl, a);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(rgLow, baLow));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + rowBytes), _mm_unpackhi_epi16(rgLow, baLow));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * rowBytes), _mm_unpacklo_epi16(rgHigh, baHigh));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * rowBytes), _mm_unpackhi_epi16(rgHigh, baHigh));
+    // DXT5 colour blocks are always four-colour.
+    const ColourBlock c = colourBlockSsse3(b, fourColours);
+    const __m128i r = _mm_shuffle_epi8(c.table, c.index);
+    const __m128i g = _mm_shuffle_epi8(c.table, _mm_add_epi8(c.index, _mm_set1_epi8(4)));
+    const __m128i bl = _mm_shuffle_epi8(c.table, _mm_add_epi8(c.index, _mm_set1_epi8(8)));
+    storeBlockRows<4>(out, rowBytes, r, g, bl, a);
 }
 
-__attribute__((target("ssse3"))) void decodeDxt5Ssse3(uint8_t* output, const uint8_t* blocks, int width, int height)
+// A level of whole blocks by `Block`, the clipped ones at the right and bottom edges by
+// the scalar decoder.
+template <PixelFormat F, int Channels, void (*Block)(uint8_t*, const uint8_t*, size_t)>
+__attribute__((target("ssse3"))) void decodeLevelSsse3(uint8_t* output, const uint8_t* blocks, int width, int height)
 {
+    constexpr size_t blockBytes = F == PixelFormat::Dxt1 ? 8 : 16;
     const int blocksWide = (width + 3) / 4, blocksHigh = (height + 3) / 4;
-    const size_t rowBytes = size_t(width) * 4;
+    const size_t rowBytes = size_t(width) * Channels;
     for (int by = 0; by < blocksHigh; ++by) {
         const int rows = std::min(4, height - by * 4);
-        for (int bx = 0; bx < blocksWide; ++bx, blocks += 16) {
-            uint8_t* out = output + size_t(by) * 4 * rowBytes + size_t(bx) * 16;
+        for (int bx = 0; bx < blocksWide; ++bx, blocks += blockBytes) {
+            uint8_t* out = output + size_t(by) * 4 * rowBytes + size_t(bx) * 4 * Channels;
             const int cols = std::min(4, width - bx * 4);
             if (rows == 4 && cols == 4)
-                decodeDxt5BlockSsse3(out, blocks, rowBytes);
+                Block(out, blocks, rowBytes);
             else
-                writeClipped<4>(out, BlockTexels<PixelFormat::Dxt5>(blocks), rows, cols, rowBytes);
+                writeClipped<Channels>(out, BlockTexels<F>(blocks), rows, cols, rowBytes);
         }
     }
-}
-
-bool hasSsse3()
-{
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") != 0;
-    }();
-    return has;
 }
 
 #endif
@@ -281,7 +341,7 @@ bool dxtDecoderAvailable(DxtDecoder decoder)
 {
 #ifdef LD_DXT_SSSE3
     if (decoder == DxtDecoder::Ssse3)
-        return hasSsse3();
+        return cpuHasSsse3();
 #endif
     return decoder == DxtDecoder::Scalar;
 }
@@ -291,7 +351,14 @@ void decodeBlockLevel(uint8_t* output, const uint8_t* blocks, int width, int hei
 {
 #ifdef LD_DXT_SSSE3
     if (decoder == DxtDecoder::Ssse3 && format == PixelFormat::Dxt5 && channels == 4) {
-        decodeDxt5Ssse3(output, blocks, width, height);
+        decodeLevelSsse3<PixelFormat::Dxt5, 4, decodeDxt5BlockSsse3>(output, blocks, width, height);
+        return;
+    }
+    if (decoder == DxtDecoder::Ssse3 && format == PixelFormat::Dxt1) {
+        if (channels == 4)
+            decodeLevelSsse3<PixelFormat::Dxt1, 4, decodeDxt1BlockSsse3<4>>(output, blocks, width, height);
+        else
+            decodeLevelSsse3<PixelFormat::Dxt1, 3, decodeDxt1BlockSsse3<3>>(output, blocks, width, height);
         return;
     }
 #else
@@ -309,7 +376,7 @@ void decodeBlockLevel(uint8_t* output, const uint8_t* blocks, int width, int hei
                       PixelFormat format)
 {
 #ifdef LD_DXT_SSSE3
-    const DxtDecoder decoder = hasSsse3() ? DxtDecoder::Ssse3 : DxtDecoder::Scalar;
+    const DxtDecoder decoder = cpuHasSsse3() ? DxtDecoder::Ssse3 : DxtDecoder::Scalar;
 #else
     const DxtDecoder decoder = DxtDecoder::Scalar;
 #endif

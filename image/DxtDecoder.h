@@ -9,7 +9,7 @@
 
 enum class DxtDecoder {
     Scalar, // every format, every compiler
-    Ssse3,  // whole DXT5 blocks into four channels; the rest as Scalar
+    Ssse3,  // whole DXT1 blocks, and DXT5 blocks into four channels; the rest as Scalar
 };
 
 // Whether this build and this processor can run `decoder`.

@@ -1,10 +1,17 @@
 #include "image/ImageData.h"
+#include "image/ChannelSwap.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "text/ByteOrder.h"
+
+// SSE2 is part of every x86-64 processor: its path needs no check at run time.
+#if defined(__SSE2__) || defined(_M_X64)
+#define LD_MIP_SSE2 1
+#include <emmintrin.h>
+#endif
 
 bool isCompressedFormat(int f) { return f > 7; }
 bool isUnpackedFormat(int f) { return f < 7; }
@@ -44,6 +51,10 @@ int nearestPowerOfTwo(int n)
 
 void swapRedBlue(uint8_t* data, int count, int stride)
 {
+    if ((stride == 3 || stride == 4) && count > 0) {
+        copySwapRedBlue(data, data, size_t(count), stride);
+        return;
+    }
     for (int i = 0; i < count; ++i, data += stride)
         std::swap(data[0], data[2]);
 }
@@ -103,13 +114,17 @@ void ImageData::replacePixels(uint8_t* block)
     pixels = block;
 }
 
-bool ImageData::allocate(int w, int h, PixelFormat f, size_t bytes)
+bool ImageData::allocate(int w, int h, PixelFormat f, size_t bytes, size_t filled)
 {
     releasePixels();
     width = w;
     height = h;
     format = f;
-    pixels = static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
+    // No zero-fill of what the reader overwrites anyway: for a large picture that is a
+    // pass over the whole block.
+    pixels = static_cast<uint8_t*>(std::malloc(bytes ? bytes : 1));
+    if (pixels && filled < bytes)
+        std::memset(pixels + filled, 0, bytes - filled);
     return pixels != nullptr;
 }
 
@@ -199,7 +214,29 @@ void boxFilter8x4(const uint8_t* src, uint8_t* dst, int w, int h)
     for (int y = 0; y < dh; ++y) {
         const uint8_t* r0 = src + size_t(2 * y) * row;
         const uint8_t* r1 = r0 + row;
-        for (int x = 0; x < dw; ++x, r0 += 8, r1 += 8, dst += 4) {
+        int x = 0;
+#ifdef LD_MIP_SSE2
+        // Four output pixels a step: eight source pixels of each row in 16-bit lanes, the
+        // two rows added, then each pixel's left and right halves (the low and high
+        // halves of a register once pairs are regrouped).
+        const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+        for (; x + 4 <= dw; x += 4, r0 += 32, r1 += 32, dst += 16) {
+            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0));
+            const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 16));
+            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1));
+            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 16));
+            const __m128i p01 = _mm_add_epi16(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(b0, zero));
+            const __m128i p23 = _mm_add_epi16(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(b0, zero));
+            const __m128i p45 = _mm_add_epi16(_mm_unpacklo_epi8(a1, zero), _mm_unpacklo_epi8(b1, zero));
+            const __m128i p67 = _mm_add_epi16(_mm_unpackhi_epi8(a1, zero), _mm_unpackhi_epi8(b1, zero));
+            const __m128i q01 = _mm_add_epi16(_mm_unpacklo_epi64(p01, p23), _mm_unpackhi_epi64(p01, p23));
+            const __m128i q23 = _mm_add_epi16(_mm_unpacklo_epi64(p45, p67), _mm_unpackhi_epi64(p45, p67));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                             _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(q01, two), 2),
+                                              _mm_srli_epi16(_mm_add_epi16(q23, two), 2)));
+        }
+#endif
+        for (; x < dw; ++x, r0 += 8, r1 += 8, dst += 4) {
             uint64_t p, q;
             std::memcpy(&p, r0, 8);
             std::memcpy(&q, r1, 8);

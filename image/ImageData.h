@@ -146,8 +146,9 @@ private:
     bool finishLoad(bool readOk, int mipMode);
     // Takes `block` (malloc'ed, owned) as the new block, freeing the old one if owned.
     void replacePixels(uint8_t* block);
-    // Sets size and format and allocates a zeroed, owned block of `bytes`.
-    bool allocate(int w, int h, PixelFormat f, size_t bytes);
+    // Sets size and format and allocates an owned block of `bytes`, of which the caller
+    // writes the first `filled` (the reader's level 0); the rest is zeroed.
+    bool allocate(int w, int h, PixelFormat f, size_t bytes, size_t filled);
 
     uint8_t* pixels = nullptr;
     int32_t width = 0;

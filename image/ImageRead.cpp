@@ -5,12 +5,14 @@
 // known to be able to fill it. On any failure the image is left empty.
 
 #include "image/ByteReader.h"
+#include "image/ChannelSwap.h"
 #include "image/DdsHeader.h"
 #include "image/ImageData.h"
 #include "text/FailureReason.h"
 #include "text/TextString.h"
 #include "text/WholeFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool hasExtension(const char* name, const char* ext)
@@ -33,36 +35,25 @@ inline void putRgb(uint8_t* out, uint8_t r, uint8_t g, uint8_t b, bool rgbOrder)
     out[2] = rgbOrder ? b : r;
 }
 
-// Copies `count` stored B, G, R pixels to R, G, B. Eight pixels (three words) per step:
-// every output byte is the input byte two places later, the same one, or two places
-// earlier, which for a little-endian word is a shift by 16 bits either way. The tail goes
-// pixel by pixel.
-void copySwapRedBlue24(const uint8_t* s, uint8_t* d, size_t count)
+// A colour map as one word per entry: the entry's three bytes in the requested order,
+// `entryBytes` apart in the file as B, G, R(, X).
+void paletteWords(const uint8_t* entries, size_t entryBytes, bool rgbOrder, uint32_t* words)
 {
-#if defined(__BYTE_ORDER__)  // GCC and Clang define it; MSVC builds only for little-endian machines
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are read as little-endian");
-#endif
-    // Bytes 0, 3, 6 / 1, 4, 7 / 2, 5 of a word.
-    constexpr uint64_t b036 = 0x00FF0000FF0000FFull, b147 = 0xFF0000FF0000FF00ull, b25 = 0x0000FF0000FF0000ull;
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8, s += 24, d += 24) {
-        uint64_t a, b, c;
-        std::memcpy(&a, s, 8);
-        std::memcpy(&b, s + 8, 8);
-        std::memcpy(&c, s + 16, 8);
-        // The 24 bytes moved two places down (later bytes into earlier) and two places up.
-        const uint64_t downA = a >> 16 | b << 48, downB = b >> 16 | c << 48, downC = c >> 16;
-        const uint64_t upA = a << 16, upB = b << 16 | a >> 48, upC = c << 16 | b >> 48;
-        // Byte 8 starts word b two bytes into a pixel, byte 16 starts c one byte in.
-        const uint64_t outA = (downA & b036) | (a & b147) | (upA & b25);
-        const uint64_t outB = (downB & b147) | (b & b25) | (upB & b036);
-        const uint64_t outC = (downC & b25) | (c & b036) | (upC & b147);
-        std::memcpy(d, &outA, 8);
-        std::memcpy(d + 8, &outB, 8);
-        std::memcpy(d + 16, &outC, 8);
+    for (int i = 0; i < 256; ++i, entries += entryBytes) {
+        const uint32_t b = entries[0], g = entries[1], r = entries[2];
+        words[i] = rgbOrder ? r | g << 8 | b << 16 : b | g << 8 | r << 16;
     }
-    for (; i < count; ++i, s += 3, d += 3)
-        putRgb(d, s[2], s[1], s[0], true);
+}
+
+// `count` colour-mapped pixels to three bytes each. Every pixel but the last is stored as
+// a whole word whose fourth byte the next pixel overwrites; the last stores only its three.
+void expandIndexes(const uint8_t* s, uint8_t* d, size_t count, const uint32_t* words)
+{
+    if (count == 0)
+        return;
+    for (size_t i = 0; i + 1 < count; ++i, d += 3)
+        std::memcpy(d, &words[s[i]], 4);
+    std::memcpy(d, &words[s[count - 1]], 3);
 }
 
 } // namespace
@@ -183,14 +174,15 @@ bool ImageData::readDds(const uint8_t* data, size_t size, bool rgbOrder, bool wa
         reset();
         return failBecause("truncated pixel data");
     }
-    if (!allocate(width, height, f, wantMips && unpacked8 ? levelsByteSize(0, allLevels, f) : bytes)) {
+    if (!allocate(width, height, f, wantMips && unpacked8 ? levelsByteSize(0, allLevels, f) : bytes, bytes)) {
         reset();
         return failBecause("out of memory");
     }
     mipLevels = levels;
-    std::memcpy(pixels, src, bytes);
     if (unpacked8 && rgbOrder)
-        swapRedBlue(pixels, int(levelsPixelCount(0, levels)), formatBytesPerPixel(f));
+        copySwapRedBlue(src, pixels, levelsPixelCount(0, levels), formatBytesPerPixel(f));
+    else
+        std::memcpy(pixels, src, bytes);
     return true;
 }
 
@@ -222,68 +214,137 @@ bool readTgaHeader(ByteReader& in, TgaHeader& t)
     return true;
 }
 
-// Unpacks run-length coded pixels into `decoded`, `total` bytes of `bpp`-byte pixels.
-bool decodeTgaRle(const uint8_t* src, size_t length, size_t total, size_t bpp, std::vector<uint8_t>& decoded)
-{
-    // Every packet byte yields at most 128 pixels: a file too short to possibly fill the
-    // image is refused before anything is allocated.
-    if (length < (total / bpp + 127) / 128)
-        return failBecause("truncated pixel data");
-    decoded.resize(total);
-    ByteReader rle(src, length);
-    size_t out = 0;
-    while (out < total) {
-        if (rle.remaining() == 0)
-            return failBecause("truncated pixel data");
-        const uint8_t packet = rle.u8();
-        const size_t n = std::min<size_t>((packet & 0x7F) + 1, (total - out) / bpp);
-        const uint8_t* p = rle.take(packet & 0x80 ? bpp : n * bpp);
-        if (!p)
-            return failBecause("truncated pixel data");
-        if (packet & 0x80) {
-            for (size_t i = 0; i < n; ++i, out += bpp)
-                std::memcpy(&decoded[out], p, bpp);
-        } else {
-            std::memcpy(&decoded[out], p, n * bpp);
-            out += n * bpp;
-        }
+// Stored TGA pixels of one depth to the image's: Rgb8 for 8 and 24 bits, Rgba8 for 16
+// and 32.
+class TgaPixels {
+public:
+    TgaPixels(int depth, const uint8_t* palette, bool rgbOrder)
+        : depth_(depth), rgbOrder_(rgbOrder), fileBytes_(size_t(depth) / 8),
+          imageBytes_(depth == 8 || depth == 24 ? 3 : 4)
+    {
+        if (depth == 8)
+            paletteWords(palette, 3, rgbOrder, palette_);
     }
-    return true;
-}
 
-// One stored row of `w` pixels of `depth` bits to Rgb8 (8 and 24 bits) or Rgba8.
-void convertTgaRow(const uint8_t* s, uint8_t* d, int w, int depth, const uint8_t* palette, bool rgbOrder)
-{
-    // 24-bit rows, the common case, are a copy and at most a swap of red and blue.
-    if (depth == 24) {
-        if (rgbOrder)
-            copySwapRedBlue24(s, d, size_t(w));
-        else
-            std::memcpy(d, s, size_t(w) * 3);
-        return;
-    }
-    const size_t bpp = size_t(depth) / 8;
-    const size_t outBpp = depth == 8 ? 3 : 4;
-    for (int x = 0; x < w; ++x, s += bpp, d += outBpp) {
-        switch (depth) {
-        case 8: {
-            const uint8_t* e = palette + 3 * size_t(s[0]);
-            putRgb(d, e[2], e[1], e[0], rgbOrder);
+    size_t fileBytes() const { return fileBytes_; }
+    size_t imageBytes() const { return imageBytes_; }
+
+    // `count` pixels from `s` to `d`.
+    void convert(const uint8_t* s, uint8_t* d, size_t count) const
+    {
+        switch (depth_) {
+        case 8:
+            expandIndexes(s, d, count, palette_);
+            break;
+        case 16:
+            for (size_t x = 0; x < count; ++x, s += 2, d += 4) {
+                const uint32_t v = pixelWord(s);
+                std::memcpy(d, &v, 4);
+            }
+            break;
+        default: // 24 and 32 bits are stored B, G, R(, A)
+            if (rgbOrder_)
+                copySwapRedBlue(s, d, count, int(fileBytes_));
+            else
+                std::memcpy(d, s, count * fileBytes_);
             break;
         }
+    }
+
+    // `count` copies of the one pixel at `s` to `d`, from words held in registers: four
+    // pixels of three bytes are 12, two of four are 8.
+    void fill(const uint8_t* s, uint8_t* d, size_t count) const
+    {
+        const uint64_t one = pixelWord(s);
+        size_t i = 0;
+        if (imageBytes_ == 4) {
+            const uint64_t two = one * 0x100000001ull;
+            for (; i + 2 <= count; i += 2, d += 8)
+                std::memcpy(d, &two, 8);
+            if (i < count)
+                std::memcpy(d, &two, 4);
+            return;
+        }
+        const uint64_t low = one | one << 24 | one << 48;
+        const uint32_t high = uint32_t(one >> 16 | one << 8);
+        for (; i + 4 <= count; i += 4, d += 12) {
+            std::memcpy(d, &low, 8);
+            std::memcpy(d + 8, &high, 4);
+        }
+        for (; i < count; ++i, d += 3)
+            std::memcpy(d, &low, 3);
+    }
+
+private:
+    // The image's pixel for the stored one at `s` as a little-endian word (three bytes and
+    // a zero for 8 and 24 bits).
+    uint32_t pixelWord(const uint8_t* s) const
+    {
+        uint32_t r, g, b, a = 0;
+        switch (depth_) {
+        case 8:
+            return palette_[s[0]];
         case 16: {
             const unsigned v = loadLE16(s);
-            putRgb(d, uint8_t(((v >> 10) & 31) << 3), uint8_t(((v >> 5) & 31) << 3), uint8_t((v & 31) << 3),
-                   rgbOrder);
-            d[3] = v & 0x8000 ? 255 : 0;
+            r = ((v >> 10) & 31) << 3;
+            g = ((v >> 5) & 31) << 3;
+            b = (v & 31) << 3;
+            a = v & 0x8000 ? 255 : 0;
             break;
         }
         default:
-            putRgb(d, s[2], s[1], s[0], rgbOrder);
-            d[3] = s[3];
+            b = s[0];
+            g = s[1];
+            r = s[2];
+            a = depth_ == 32 ? s[3] : 0;
             break;
         }
+        return (rgbOrder_ ? r | b << 16 : b | r << 16) | g << 8 | a << 24;
     }
+
+    int depth_;
+    bool rgbOrder_;
+    size_t fileBytes_, imageBytes_;
+    uint32_t palette_[256] = {};
+};
+
+// Run-length coded pixels of a w x ht picture, rows stored bottom-up, straight into the
+// image's rows (top first). Packets may run on from one row into the next; one that runs
+// past the last pixel is cut there.
+bool decodeTgaRle(const uint8_t* src, size_t length, int w, int ht, const TgaPixels& pixels, uint8_t* image)
+{
+    const size_t bpp = pixels.fileBytes(), rowBytes = size_t(w) * pixels.imageBytes();
+    ByteReader rle(src, length);
+    size_t left = size_t(w) * ht; // pixels still to come
+    int y = ht - 1, x = 0;         // where the next one goes
+    while (left > 0) {
+        if (rle.remaining() == 0)
+            return failBecause("truncated pixel data");
+        const uint8_t packet = rle.u8();
+        const bool run = (packet & 0x80) != 0;
+        size_t n = std::min<size_t>((packet & 0x7F) + 1, left);
+        const uint8_t* p = rle.take(run ? bpp : n * bpp);
+        if (!p)
+            return failBecause("truncated pixel data");
+        left -= n;
+        while (n > 0) {
+            const size_t k = std::min(n, size_t(w - x));
+            uint8_t* d = image + size_t(y) * rowBytes + size_t(x) * pixels.imageBytes();
+            if (run) {
+                pixels.fill(p, d, k);
+            } else {
+                pixels.convert(p, d, k);
+                p += k * bpp;
+            }
+            n -= k;
+            x += int(k);
+            if (x == w) {
+                x = 0;
+                --y;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -315,29 +376,33 @@ bool ImageData::readTga(const uint8_t* data, size_t size, bool rgbOrder, bool wa
 
     const int w = t.width, ht = t.height;
     const size_t bpp = size_t(t.depth) / 8;
-    const size_t total = size_t(w) * ht * bpp;
-    std::vector<uint8_t> decoded;
-    if (t.imageType & 8) {
-        if (!decodeTgaRle(src, dataLength, total, bpp, decoded))
-            return false;
-        src = decoded.data();
-    } else if (dataLength < total) {
+    const size_t pixelCount = size_t(w) * ht;
+    const bool rle = (t.imageType & 8) != 0;
+    // Every packet byte yields at most 128 pixels: a file too short to possibly fill the
+    // image is refused before anything is allocated.
+    if (rle ? dataLength < (pixelCount + 127) / 128 : dataLength < pixelCount * bpp)
         return failBecause("truncated pixel data");
-    }
 
     const PixelFormat f = t.depth == 8 || t.depth == 24 ? PixelFormat::Rgb8 : PixelFormat::Rgba8;
     width = w;
     height = ht;
     format = f;
-    if (!allocate(w, ht, f, levelsByteSize(0, wantMips ? allLevels : 1, f))) {
+    if (!allocate(w, ht, f, levelsByteSize(0, wantMips ? allLevels : 1, f), levelsByteSize(0, 1, f))) {
         reset();
         return failBecause("out of memory");
     }
-    const int outBpp = formatBytesPerPixel(f);
-    // `src` holds all w x ht pixels (checked above): whole rows are read without more checks.
-    for (int y = 0; y < ht; ++y)
-        convertTgaRow(src + size_t(ht - 1 - y) * w * bpp, pixels + size_t(y) * w * outBpp, w, t.depth, palette,
-                      rgbOrder);
+    const TgaPixels convert(t.depth, palette, rgbOrder);
+    if (rle) {
+        if (!decodeTgaRle(src, dataLength, w, ht, convert, pixels)) {
+            reset();
+            return false;
+        }
+    } else {
+        // `src` holds all w x ht pixels (checked above): whole rows are read without more checks.
+        const size_t outRow = size_t(w) * convert.imageBytes();
+        for (int y = 0; y < ht; ++y)
+            convert.convert(src + size_t(ht - 1 - y) * w * bpp, pixels + size_t(y) * outRow, size_t(w));
+    }
     mipLevels = 0; // load() sets it
     return true;
 }
@@ -382,28 +447,23 @@ bool ImageData::readBmp(const uint8_t* data, size_t size, bool rgbOrder, bool wa
     width = int(w);
     height = int(ht);
     format = f;
-    if (!allocate(width, height, f, levelsByteSize(0, wantMips ? allLevels : 1, f))) {
+    if (!allocate(width, height, f, levelsByteSize(0, wantMips ? allLevels : 1, f), levelsByteSize(0, 1, f))) {
         reset();
         return failBecause("out of memory");
     }
-    uint8_t map[1024];
-    if (bits == 8) {
-        std::memcpy(map, palette, sizeof map);
-        if (rgbOrder)
-            swapRedBlue(map, 256, 4);
-    }
+    uint32_t map[256];
+    if (bits == 8)
+        paletteWords(palette, 4, rgbOrder, map);
     const int outBpp = formatBytesPerPixel(f);
     for (int i = 0; i < height; ++i) {
         const uint8_t* s = rows + size_t(i) * padded;
         uint8_t* d = pixels + size_t(topDown ? i : height - 1 - i) * width * outBpp;
-        if (bits == 8) {
-            for (int x = 0; x < width; ++x)
-                std::memcpy(d + 3 * size_t(x), map + 4 * size_t(s[x]), 3);
-        } else {
+        if (bits == 8)
+            expandIndexes(s, d, size_t(width), map);
+        else if (rgbOrder)
+            copySwapRedBlue(s, d, size_t(width), outBpp);
+        else
             std::memcpy(d, s, fileRow);
-            if (rgbOrder)
-                swapRedBlue(d, width, outBpp);
-        }
     }
     mipLevels = 0;
     return true;
@@ -477,7 +537,7 @@ bool ImageData::readPcx(const uint8_t* data, size_t size, bool rgbOrder, bool wa
     width = w;
     height = ht;
     format = PixelFormat::Rgb8;
-    if (!allocate(w, ht, format, levelsByteSize(0, wantMips ? allLevels : 1))) {
+    if (!allocate(w, ht, format, levelsByteSize(0, wantMips ? allLevels : 1), levelsByteSize(0, 1))) {
         reset();
         return failBecause("out of memory");
     }

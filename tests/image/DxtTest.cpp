@@ -261,6 +261,17 @@ TEST(DecodeBlockLevel, EveryEndpointPairMatchesATexelByTexelDecoder)
     const Bytes expected = referenceDecode(blocks, size, size, 4, PixelFormat::Dxt5);
     for (DxtDecoder d : availableDecoders())
         EXPECT_TRUE(decodeWith(d, blocks, size, size, 4, PixelFormat::Dxt5) == expected) << "decoder " << int(d);
+    // The colour blocks alone as DXT1: both orders of every endpoint pair, so both modes.
+    Bytes colours;
+    colours.reserve(blocks.size() / 2);
+    for (size_t k = 0; k < blocks.size(); k += 16)
+        colours.insert(colours.end(), blocks.begin() + k + 8, blocks.begin() + k + 16);
+    for (int channels : {3, 4}) {
+        const Bytes expected1 = referenceDecode(colours, size, size, channels, PixelFormat::Dxt1);
+        for (DxtDecoder d : availableDecoders())
+            EXPECT_TRUE(decodeWith(d, colours, size, size, channels, PixelFormat::Dxt1) == expected1)
+                << "decoder " << int(d) << ", DXT1, " << channels << " channels";
+    }
 }
 
 } // namespace

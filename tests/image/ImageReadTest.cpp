@@ -210,34 +210,140 @@ TEST(TgaReader, RunLengthPackets)
     EXPECT_EQ(allBytes(image), Bytes(6, 7));
 }
 
-TEST(TgaReader, TrueColourRowsOfEveryLengthInBothOrders)
+// One stored pixel of `depth` bits as the reader should give it: R, G, B(, A) with
+// rgbOrder, B, G, R(, A) without; `palette` holds B, G, R(, X) entries `entryBytes` apart.
+Bytes expectedPixel(const uint8_t* p, int depth, bool rgbOrder, const Bytes& palette, size_t entryBytes)
 {
-    // 24-bit rows go several pixels at a time with the rest one by one: lengths around
-    // those steps, each pixel checked against the file.
-    for (int depth : {24, 32}) {
+    uint8_t b = 0, g = 0, r = 0, a = 0;
+    if (depth >= 24) {
+        b = p[0];
+        g = p[1];
+        r = p[2];
+        a = depth == 32 ? p[3] : 0;
+    } else if (depth == 8) {
+        const uint8_t* e = &palette[p[0] * entryBytes];
+        b = e[0];
+        g = e[1];
+        r = e[2];
+    } else if (depth == 16) {
+        const unsigned v = unsigned(p[0] | p[1] << 8);
+        r = uint8_t(((v >> 10) & 31) << 3);
+        g = uint8_t(((v >> 5) & 31) << 3);
+        b = uint8_t((v & 31) << 3);
+        a = v & 0x8000 ? 255 : 0;
+    }
+    Bytes out = {rgbOrder ? r : b, g, rgbOrder ? b : r};
+    if (depth == 16 || depth == 32)
+        out.push_back(a);
+    return out;
+}
+
+// Widths around the steps of the wide copies (16 pixels, 4 for four-byte pixels) and the
+// tails after them.
+const int rowWidths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 33, 47, 48, 49, 61, 100};
+
+TEST(TgaReader, EveryDepthRawAndRunLengthCodedAtEveryWidthInBothOrders)
+{
+    // The same pixels raw and as packets of changing lengths that run on from one row into
+    // the next, runs and raw packets taking turns; each pixel checked against the file.
+    Bytes palette = pattern(768, 99);
+    const size_t lengths[] = {1, 2, 16, 128, 3, 40, 17, 5};
+    for (int depth : {8, 16, 24, 32}) {
         const size_t bpp = size_t(depth) / 8;
-        for (int w : {1, 2, 7, 8, 9, 15, 16, 17, 23, 24, 25, 61}) {
+        for (int w : rowWidths) {
             const int h = 3;
-            const Bytes data = pattern(size_t(w) * h * bpp, unsigned(w));
-            const Bytes file = tgaHeader(2, w, h, depth) + data;
-            for (bool rgbOrder : {true, false}) {
-                ImageData image;
-                ASSERT_TRUE(image.loadFromMemory(file.data(), file.size(), "x.tga", rgbOrder, Single));
-                Bytes expected;
-                for (int y = 0; y < h; ++y) {
-                    for (int x = 0; x < w; ++x) {
-                        const uint8_t* p = &data[(size_t(h - 1 - y) * w + x) * bpp];
-                        expected.insert(expected.end(), {rgbOrder ? p[2] : p[0], p[1], rgbOrder ? p[0] : p[2]});
-                        if (depth == 32)
-                            expected.push_back(p[3]);
-                    }
+            const size_t count = size_t(w) * h;
+            const Bytes source = pattern(count * bpp, unsigned(w + depth));
+            Bytes stored, coded;
+            for (size_t i = 0, k = 0; i < count; ++k) {
+                const size_t n = std::min(lengths[k % 8], count - i);
+                const uint8_t* p = &source[i * bpp];
+                if (k % 2 == 0) {
+                    coded.push_back(uint8_t(0x80 | (n - 1)));
+                    coded.insert(coded.end(), p, p + bpp);
+                    for (size_t j = 0; j < n; ++j)
+                        stored.insert(stored.end(), p, p + bpp);
+                } else {
+                    coded.push_back(uint8_t(n - 1));
+                    coded.insert(coded.end(), p, p + n * bpp);
+                    stored.insert(stored.end(), p, p + n * bpp);
                 }
-                EXPECT_EQ(allBytes(image), expected) << depth << " bits, " << w << " wide, rgbOrder " << rgbOrder;
+                i += n;
+            }
+            const bool mapped = depth == 8;
+            const Bytes map = mapped ? palette : Bytes();
+            const Bytes raw = tgaHeader(mapped ? 1 : 2, w, h, depth, mapped ? 256 : 0, mapped ? 24 : 0) + map + stored;
+            const Bytes rle = tgaHeader(mapped ? 9 : 10, w, h, depth, mapped ? 256 : 0, mapped ? 24 : 0) + map + coded;
+            for (bool rgbOrder : {true, false}) {
+                Bytes expected;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const Bytes e = expectedPixel(&stored[(size_t(h - 1 - y) * w + x) * bpp], depth, rgbOrder, palette, 3);
+                        expected.insert(expected.end(), e.begin(), e.end());
+                    }
+                for (const Bytes* file : {&raw, &rle}) {
+                    ImageData image;
+                    ASSERT_TRUE(image.loadFromMemory(file->data(), file->size(), "x.tga", rgbOrder, Single));
+                    EXPECT_EQ(allBytes(image), expected) << depth << " bits, " << w << " wide, rgbOrder " << rgbOrder
+                                                         << (file == &rle ? ", run-length coded" : "");
+                }
             }
             // One byte short is refused, whatever the length.
             ImageData image;
-            EXPECT_FALSE(image.loadFromMemory(file.data(), file.size() - 1, "x.tga", true, Single)) << w;
+            EXPECT_FALSE(image.loadFromMemory(raw.data(), raw.size() - 1, "x.tga", true, Single)) << w;
+            EXPECT_FALSE(image.loadFromMemory(rle.data(), rle.size() - 1, "x.tga", true, Single)) << w;
         }
+    }
+}
+
+TEST(BmpReader, EveryDepthAtEveryWidthBothRowOrdersAndChannelOrders)
+{
+    Bytes palette = pattern(1024, 98);
+    for (int bits : {8, 24, 32}) {
+        const size_t bpp = size_t(bits) / 8;
+        for (int w : rowWidths) {
+            const int h = 3;
+            const size_t padded = (w * bpp + 3) & ~size_t(3);
+            const Bytes rows = pattern(padded * h, unsigned(w * 3 + bits));
+            const Bytes map = bits == 8 ? palette : Bytes();
+            for (bool topDown : {false, true}) {
+                const Bytes file = bmpHeader(w, topDown ? -h : h, bits, uint32_t(54 + map.size())) + map + rows;
+                for (bool rgbOrder : {true, false}) {
+                    Bytes expected;
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x) {
+                            const size_t row = topDown ? size_t(y) : size_t(h - 1 - y);
+                            const Bytes e = expectedPixel(&rows[row * padded + x * bpp], bits, rgbOrder, palette, 4);
+                            expected.insert(expected.end(), e.begin(), e.end());
+                        }
+                    ImageData image;
+                    ASSERT_TRUE(image.loadFromMemory(file.data(), file.size(), "x.bmp", rgbOrder, Single));
+                    EXPECT_EQ(allBytes(image), expected)
+                        << bits << " bits, " << w << " wide, top-down " << topDown << ", rgbOrder " << rgbOrder;
+                }
+            }
+        }
+    }
+}
+
+TEST(Load, RoomForTheChainBeyondLevelZeroIsZero)
+{
+    // The readers write level 0 over unset memory; the levels after it start out zero.
+    const struct {
+        const char* name;
+        Bytes file;
+    } files[] = {
+        {"x.tga", tgaHeader(2, 4, 2, 32) + pattern(32)},
+        {"x.tga", tgaHeader(10, 4, 2, 24) + Bytes{0x87, 1, 2, 3}},
+        {"x.bmp", bmpHeader(4, 2, 24, 54) + pattern(24)},
+        {"x.pcx", pcxHeader(4, 2, 8, 3) + Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const auto& f : files) {
+        ImageData image;
+        ASSERT_TRUE(image.loadFromMemory(f.file.data(), f.file.size(), f.name, true, Allocate)) << f.name;
+        ASSERT_EQ(image.getMipLevelCount(), 3) << f.name;
+        for (int level = 1; level < 3; ++level)
+            EXPECT_EQ(levelBytes(image, level), Bytes(image.levelsByteSize(level, 1), 0)) << f.name << " " << level;
     }
 }
 
