@@ -8,6 +8,10 @@
 #      display that LD_TEST_DISPLAY names),
 #   4. the native Linux platform (X11/GLX) and what runs on it, on a private Xvfb with
 #      Mesa's llvmpipe (or on LD_TEST_DISPLAY).
+# Each configuration is configured, built and tested on its own, side by side with the
+# others; its output shows once it is done. The Wine prefix boots while the Windows build
+# runs. The Windows tests wait for the fuzzers, which fill every core for their time, so
+# that the frame-timed tests under Wine do not run on a starved machine.
 # LD_FUZZ_SECONDS sets the time each fuzzer gets (default 10). At the end no Wine process
 # of this tree is left running.
 set -euo pipefail
@@ -19,12 +23,9 @@ started=$SECONDS
 
 # Processes of this tree's Wine prefixes: Wine programs do not carry the prefix on their
 # command line, their environment does.
+tree_prefix=$(printf '%s' "$PWD/build/" | sed 's/[][\.*^$]/\\&/g')
 tree_wine_processes() {
-  local n=0 p
-  for p in /proc/[0-9]*; do
-    tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -q "^WINEPREFIX=$PWD/build/" && n=$((n + 1))
-  done
-  echo "$n"
+  { grep -lsz "^WINEPREFIX=$tree_prefix" /proc/[0-9]*/environ || true; } | wc -l
 }
 wine_counts() {
   echo "wine processes $1: wineserver (whole machine, pgrep -f wineserver) $(pgrep -fc wineserver || true)," \
@@ -34,11 +35,12 @@ wine_counts() {
 stop_wine() {
   local root i
   for root in build/windows/wine*/; do
-    [ -d "$root" ] && LD_WINE_ROOT="$root" tools/wine-run.sh --stop
+    [ -d "$root" ] && LD_WINE_ROOT="$root" tools/wine-run.sh --stop &
   done
-  for i in $(seq 1 50); do
+  wait
+  for i in $(seq 1 100); do
     [ "$(tree_wine_processes)" -eq 0 ] && break
-    sleep 0.1
+    sleep 0.05
   done
 }
 wine_counts before
@@ -46,18 +48,12 @@ wine_counts before
 # Includes run only down the folders' layers.
 tools/check_layers.sh || status=1
 
-tools/configure.sh native
-tools/configure.sh windows
-tools/configure.sh linux
-fuzzing=false
-if compgen -G 'tests/fuzz/*_fuzz.cpp' >/dev/null; then
-  fuzzing=true
-  tools/configure.sh fuzz
-fi
+if [ -n "${LD_TEST_DISPLAY:-}" ]; then export DISPLAY=$LD_TEST_DISPLAY; else unset DISPLAY; fi
+trap 'stop_wine; tools/x11-run.sh --stop build/linux' EXIT
 
-# The builds run side by side; each shows its output once it is done.
 build() {
   local t=$SECONDS
+  tools/configure.sh "$1" || { echo "configure $1: FAILED"; return 1; }
   if cmake --build "build/$1" -j "$jobs" >"build/$1/build.log" 2>&1; then
     grep -E 'warning:|error:' "build/$1/build.log" || true
     echo "build $1: done in $((SECONDS - t)) s"
@@ -67,23 +63,15 @@ build() {
     return 1
   fi
 }
-build native & native_build=$!
-build windows & windows_build=$!
-build linux & linux_build=$!
-if $fuzzing; then build fuzz & fuzz_build=$!; fi
-built=true
-wait $native_build || built=false
-wait $windows_build || built=false
-wait $linux_build || built=false
-if $fuzzing; then wait $fuzz_build || built=false; fi
-$built || { echo "all: build failed"; exit 1; }
-
-ctest --test-dir build/native -j "$jobs" --output-on-failure --timeout 300 2>&1 \
-  | tee build/native/ctest.log || status=1
-
-fuzz_passed=0 fuzz_failed=0
-if $fuzzing; then
-  t=$SECONDS
+run_ctest() {
+  local t=$SECONDS rc=0
+  ctest --test-dir "build/$1" -j "$jobs" --output-on-failure --timeout 300 >"build/$1/ctest.log" 2>&1 || rc=$?
+  cat "build/$1/ctest.log"
+  echo "tests $1: $((SECONDS - t)) s"
+  return $rc
+}
+fuzz() {
+  local t=$SECONDS src name seeds work failed=0
   for src in tests/fuzz/*_fuzz.cpp; do
     name=$(basename "$src" .cpp)
     seeds="tests/fuzz/corpus/${name%_fuzz}"
@@ -99,20 +87,57 @@ if $fuzzing; then
     name=$(basename "$src" .cpp)
     if [ -f "build/fuzz/$name.failed" ]; then
       echo "fuzz $name: FAILED (build/fuzz/$name.log)"; tail -n 30 "build/fuzz/$name.log"
-      fuzz_failed=$((fuzz_failed + 1)); status=1
+      failed=1
     else
-      echo "fuzz $name: passed"; fuzz_passed=$((fuzz_passed + 1))
+      echo "fuzz $name: passed"
     fi
   done
   echo "fuzzers: $((SECONDS - t)) s"
-fi
+  return $failed
+}
 
-if [ -n "${LD_TEST_DISPLAY:-}" ]; then export DISPLAY=$LD_TEST_DISPLAY; else unset DISPLAY; fi
-trap 'stop_wine; tools/x11-run.sh --stop build/linux' EXIT
-ctest --test-dir build/windows -j "$jobs" --output-on-failure --timeout 300 2>&1 \
-  | tee build/windows/ctest.log || status=1
-ctest --test-dir build/linux -j "$jobs" --output-on-failure --timeout 300 2>&1 \
-  | tee build/linux/ctest.log || status=1
+# The four lines of work. Each writes its output to build/NAME.out, shown once it is done.
+fuzzing=false
+compgen -G 'tests/fuzz/*_fuzz.cpp' >/dev/null && fuzzing=true
+mkdir -p build
+rm -f build/fuzz.done build/*.out build/*/ctest.log
+native_line() { build native && run_ctest native; }
+linux_line() { build linux && run_ctest linux; }
+fuzz_line() {
+  local rc=0
+  if $fuzzing; then { build fuzz && fuzz; } || rc=1; fi
+  touch build/fuzz.done
+  return $rc
+}
+windows_line() {
+  local i
+  # The prefix boots (ten seconds) while the build runs; the tests' first Wine run would
+  # otherwise wait for it.
+  mkdir -p build/windows
+  LD_WINE_ROOT=build/windows/wine tools/wine-run.sh --boot >build/windows/boot.out 2>&1 &
+  local boot=$!
+  build windows || { wait $boot; return 1; }
+  wait $boot || { cat build/windows/boot.out; echo "windows: the Wine prefix did not boot"; return 1; }
+  for i in $(seq 1 12000); do
+    [ -f build/fuzz.done ] && break
+    sleep 0.05
+  done
+  run_ctest windows
+}
+declare -A line_of=()
+for line in native linux fuzz windows; do
+  "${line}_line" >"build/$line.out" 2>&1 &
+  line_of[$!]=$line
+done
+while [ ${#line_of[@]} -gt 0 ]; do
+  rc=0
+  wait -n -p done_pid "${!line_of[@]}" || rc=$?
+  line=${line_of[$done_pid]}
+  unset "line_of[$done_pid]"
+  cat "build/$line.out"
+  [ $rc -eq 0 ] || { echo "$line: FAILED"; status=1; }
+done
+
 tools/x11-run.sh --stop build/linux
 stop_wine
 wine_counts after
@@ -125,9 +150,11 @@ fi
 # One closing line for all runs.
 count() {
   local line
-  line=$(sed -n 's/.*tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' "$1" | tail -n 1)
+  line=$(sed -n 's/.*tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' "$1" 2>/dev/null | tail -n 1)
   echo "${line:-0 0}"
 }
+fuzz_passed=$(grep -c '^fuzz .*: passed$' build/fuzz.out || true)
+fuzz_failed=$(grep -c '^fuzz .*: FAILED' build/fuzz.out || true)
 read -r nf nt <<<"$(count build/native/ctest.log)"
 read -r wf wt <<<"$(count build/windows/ctest.log)"
 read -r lf lt <<<"$(count build/linux/ctest.log)"

@@ -10,12 +10,15 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory(${LD_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 include(GoogleTest)
 
-# ld_test(name SOURCES ... [LIBS ...] [LOCKS lock] [TIMEOUT s] [ENVIRONMENT VAR=value ...]):
+# ld_test(name SOURCES ... [LIBS ...] [LOCKS lock] [TIMEOUT s] [COST s] [ENVIRONMENT VAR=value ...]):
 # one gtest executable whose cases ctest lists at test time (through the Wine wrapper in
 # the Windows build). LOCKS names a ctest resource lock shared by every case of the
-# executable; ENVIRONMENT is set for every case (not for the listing).
+# executable; ENVIRONMENT is set for every case (not for the listing). COST is the
+# seconds a case of the executable is expected to take: ctest -j starts the costliest
+# first, so that long cases do not start last in a first run (later runs go by the times
+# ctest measured).
 function(ld_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;LOCKS" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;LOCKS;COST" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
@@ -34,6 +37,9 @@ function(ld_test name)
   if(ARG_LOCKS)
     list(APPEND props RESOURCE_LOCK ${ARG_LOCKS})
   endif()
+  if(ARG_COST)
+    list(APPEND props COST ${ARG_COST})
+  endif()
   if(ARG_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
@@ -43,4 +49,13 @@ function(ld_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})
+endfunction()
+
+# ld_test_runs(name PROGRAM...): the test executable `name` starts these programs of the
+# build, so they are built before it is linked. A target dependency would also hold back
+# the compilation of the test's sources until the programs are linked.
+function(ld_test_runs name)
+  foreach(program ${ARGN})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${program}>)
+  endforeach()
 endfunction()

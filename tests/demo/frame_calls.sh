@@ -7,6 +7,8 @@
 set -u
 dist=$1
 export LD_WINE_ROOT="$2-calls"
+# A copy of the tests' booted prefix.
+export LD_WINE_TEMPLATE=$2
 limit=$3
 run="$(cd "$(dirname "$0")/../.." && pwd)/tools/wine-run.sh"
 unset DISPLAY

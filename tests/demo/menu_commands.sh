@@ -8,6 +8,8 @@
 set -u
 dist=$1
 export LD_WINE_ROOT="$2-menu"
+# A copy of the tests' booted prefix.
+export LD_WINE_TEMPLATE=$2
 run="$(cd "$(dirname "$0")/../.." && pwd)/tools/wine-run.sh"
 unset DISPLAY
 mkdir -p "$LD_WINE_ROOT"

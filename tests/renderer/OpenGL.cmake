@@ -9,4 +9,4 @@ target_include_directories(gl_render_target_probe PRIVATE ${PROJECT_SOURCE_DIR} 
 ld_warnings(gl_render_target_probe)
 
 ld_test(renderer_gl_target_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/GLRenderTargetTest.cpp LIBS renderer_gl)
-add_dependencies(renderer_gl_target_tests gl_render_target_probe)
+ld_test_runs(renderer_gl_target_tests gl_render_target_probe)

@@ -7,6 +7,8 @@
 # go on afterwards, and that the screen shows the console over the bottom of the client
 # area: its pixels differ from the picture's clear colour, the picture's above do not.
 source "$(dirname "$0")/real_x_probe.sh"
+# A copy of the tests' booted prefix.
+export LD_WINE_TEMPLATE=$2
 start_probe real_console_shown "$1" "$2-console-shown" "^client "
 
 text() { tr -d '\r' <"$out"; }
