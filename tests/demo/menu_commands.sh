@@ -1,40 +1,63 @@
 #!/usr/bin/env bash
-# menu_commands.sh DIST_DIR WINE_ROOT: the menu's commands and "bind" as console lines on
-# the installed program's command line, in three runs: bindings and preferences set (and
-# bad names answered), then read back by the next start, then the window rebuilt twice
-# with the lines after each rebuild run in the new window. Checks the replies on standard
-# output and the values in the registry.
-# With LD_INSTALL_FROM=BUILD_DIR the runtime component is first installed into DIST_DIR.
+# menu_commands.sh wine DIST_DIR WINE_ROOT | native BUILD_DIR WORK_DIR: the menu's commands
+# and "bind" as console lines on the installed program's command line, in three runs:
+# bindings and preferences set (and bad names answered), then read back by the next start,
+# then the window rebuilt twice with the lines after each rebuild run in the new window.
+# Checks the replies on standard output and the stored values: the registry under Wine,
+# the settings file of a home of its own for the native program. The same lines and
+# replies on both platforms.
+# wine: with LD_INSTALL_FROM=BUILD_DIR the runtime component is first installed into
+# DIST_DIR. native: the runtime component of BUILD_DIR is installed into WORK_DIR/dist.
 set -u
-dist=$1
-export LD_WINE_ROOT="$2-menu"
-# A copy of the tests' booted prefix.
-export LD_WINE_TEMPLATE=$2
-run="$(cd "$(dirname "$0")/../.." && pwd)/tools/wine-run.sh"
-unset DISPLAY
-mkdir -p "$LD_WINE_ROOT"
-out="$LD_WINE_ROOT/program.out"
+platform=$1
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 fail() { echo "menu_commands: $*"; echo "--- program output:"; cat "$out"; exit 1; }
-trap '"$run" --stop' EXIT
 
-if [ -n "${LD_INSTALL_FROM:-}" ]; then
-  cmake --install "$LD_INSTALL_FROM" --prefix "$dist" --component runtime >/dev/null || fail "install failed"
+if [ "$platform" = wine ]; then
+  dist=$2
+  export LD_WINE_ROOT="$3-menu"
+  # A copy of the tests' booted prefix.
+  export LD_WINE_TEMPLATE=$3
+  run="$root/tools/wine-run.sh"
+  unset DISPLAY
+  mkdir -p "$LD_WINE_ROOT"
+  out="$LD_WINE_ROOT/program.out"
+  trap '"$run" --stop' EXIT
+  if [ -n "${LD_INSTALL_FROM:-}" ]; then
+    cmake --install "$LD_INSTALL_FROM" --prefix "$dist" --component runtime >/dev/null || fail "install failed"
+  fi
+  program_file="$dist/Demo/LightingDemo.exe"
+  "$run" reg delete 'HKLM\Software\Kelva' /f >/dev/null 2>&1
+  cd "$LD_WINE_ROOT"
+  stored() { # NAME: the stored number in decimal, or "none"
+    local hex
+    hex=$("$run" reg query 'HKLM\Software\Kelva' /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { print $3 }')
+    [ -n "$hex" ] && echo $((hex)) || echo none
+  }
+else
+  work=$3
+  rm -rf "$work"
+  mkdir -p "$work/home" "$work/config"
+  out="$work/program.out"
+  cmake --install "$2" --prefix "$work/dist" --component runtime >/dev/null || fail "install failed"
+  run="$root/tools/x11-run.sh"
+  program_file="$work/dist/Demo/LightingDemo"
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+  cd "$work"
+  stored() {
+    local v
+    v=$(awk -v n="$1" '$1 == n && $2 == "=" { print $3 }' "$XDG_CONFIG_HOME/Kelva/settings" 2>/dev/null)
+    [ -n "$v" ] && echo "$v" || echo none
+  }
 fi
-[ -f "$dist/Demo/LightingDemo.exe" ] || fail "no $dist/Demo/LightingDemo.exe"
-"$run" reg delete 'HKLM\Software\Kelva' /f >/dev/null 2>&1
-cd "$LD_WINE_ROOT"
+[ -f "$program_file" ] || fail "no $program_file"
 
 # The program with these lines; its output without carriage returns in $out.lf.
 program() {
-  timeout 120 "$run" "$dist/Demo/LightingDemo.exe" "$@" >"$out" 2>&1
+  timeout 120 "$run" "$program_file" "$@" >"$out" 2>&1
   local status=$?
   [ "$status" -eq 0 ] || fail "exit code $status for $*"
   tr -d '\r' <"$out" >"$out.lf"
-}
-stored() { # NAME: the stored DWORD in decimal, or "none"
-  local hex
-  hex=$("$run" reg query 'HKLM\Software\Kelva' /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { print $3 }')
-  [ -n "$hex" ] && echo $((hex)) || echo none
 }
 expect_stored() { # NAME VALUE
   [ "$(stored "$1")" = "$2" ] || fail "$1 is stored as $(stored "$1"), not $2"
