@@ -56,8 +56,10 @@ wait "$pid" 2>/dev/null
 # Every other pixel and row is plenty for fractions of the picture, and -fx is slow.
 measure() { convert "$shot" -crop 780x520+10+60 +repage -sample 50% "$@" info: 2>/dev/null; }
 read -r mean deviation < <(measure -colorspace gray -format '%[fx:mean] %[fx:standard_deviation]\n')
-blue=$(measure -fx '(b > 0.2 && b > 1.5 * r && b > 1.3 * g) ? 1 : 0' -format '%[fx:mean]')
-orange=$(measure -fx '(r > 0.3 && g > 0.35 * r && g < 0.9 * r && b < 0.6 * g) ? 1 : 0' -format '%[fx:mean]')
+# -fx for the red channel only: the expression still reads all three, once a pixel instead
+# of three times.
+blue=$(measure -channel R -fx '(b > 0.2 && b > 1.5 * r && b > 1.3 * g) ? 1 : 0' -separate -format '%[fx:mean]')
+orange=$(measure -channel R -fx '(r > 0.3 && g > 0.35 * r && g < 0.9 * r && b < 0.6 * g) ? 1 : 0' -separate -format '%[fx:mean]')
 echo "demo_screenshot: $shot: mean $mean, deviation $deviation, blue $blue, orange $orange"
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 above "$mean" 0.05 || fail "the frame is black"

@@ -45,8 +45,10 @@ shot="$work/room.png"
 import -window "$window" "$shot" || fail "import could not take the picture"
 measure() { convert "$shot" -crop 760x520+20+60 +repage "$@" info: 2>/dev/null; }
 read -r mean deviation < <(measure -colorspace gray -format '%[fx:mean] %[fx:standard_deviation]\n')
-blue=$(measure -fx '(b > 0.2 && b > 1.5 * r && b > 1.3 * g) ? 1 : 0' -format '%[fx:mean]')
-orange=$(measure -fx '(r > 0.3 && g > 0.35 * r && g < 0.9 * r && b < 0.6 * g) ? 1 : 0' -format '%[fx:mean]')
+# -fx for the red channel only: the expression still reads all three, once a pixel instead
+# of three times.
+blue=$(measure -channel R -fx '(b > 0.2 && b > 1.5 * r && b > 1.3 * g) ? 1 : 0' -separate -format '%[fx:mean]')
+orange=$(measure -channel R -fx '(r > 0.3 && g > 0.35 * r && g < 0.9 * r && b < 0.6 * g) ? 1 : 0' -separate -format '%[fx:mean]')
 echo "native_program: $shot: mean $mean, deviation $deviation, blue $blue, orange $orange"
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 above "$mean" 0.05 || fail "the frame is black"

@@ -68,15 +68,17 @@ read -r left top right bottom < <(sed -n 's/^soak: window //p' "$LD_WINE_ROOT/so
 [ -n "${bottom:-}" ] || fail "no window rectangle"
 measure() { convert "$LD_WINE_ROOT/after-soak.png" "$@" info: 2>/dev/null; }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-# A loaded machine may show a frame late: up to three pictures, a second apart.
+# A loaded machine may show a frame late: up to four pictures, a second apart.
 lit=false
-for attempt in 1 2 3; do
-  sleep 1
+for attempt in 1 2 3 4; do
+  [ "$attempt" -eq 1 ] || sleep 1
   DISPLAY=$(cat "$LD_WINE_ROOT/xvfb.display") import -window root -crop 780x520+$((left + 10))+$((top + 60)) +repage \
     "$LD_WINE_ROOT/after-soak.png" || fail "no picture"
   read -r mean deviation < <(measure -colorspace gray -format '%[fx:mean] %[fx:standard_deviation]\n')
-  blue=$(measure -fx '(b > 0.2 && b > 1.5 * r && b > 1.3 * g) ? 1 : 0' -format '%[fx:mean]')
-  orange=$(measure -fx '(r > 0.3 && g > 0.35 * r && g < 0.9 * r && b < 0.6 * g) ? 1 : 0' -format '%[fx:mean]')
+  # -fx for the red channel only: the expression still reads all three, once a pixel instead
+  # of three times.
+  blue=$(measure -channel R -fx '(b > 0.2 && b > 1.5 * r && b > 1.3 * g) ? 1 : 0' -separate -format '%[fx:mean]')
+  orange=$(measure -channel R -fx '(r > 0.3 && g > 0.35 * r && g < 0.9 * r && b < 0.6 * g) ? 1 : 0' -separate -format '%[fx:mean]')
   echo "restart_soak: picture after the soak: mean $mean, deviation $deviation, blue $blue, orange $orange"
   above "$mean" 0.05 && above "$deviation" 0.04 && above "$blue" 0.005 && above "$orange" 0.05 && { lit=true; break; }
 done

@@ -34,10 +34,12 @@ text | grep -q "^pane| Shown  *7$" || fail "the ls reply is not in the output pa
 
 shot="$LD_WINE_ROOT/console-shown.png"
 import -window root "$shot" || fail "import could not take the picture"
-# The fraction of a region's pixels that differ from the clear colour (32, 128, 64).
+# The fraction of a region's pixels that differ from the clear colour (32, 128, 64). -fx for
+# the red channel only still reads all three, once a pixel instead of three times.
 differing() {
   convert "$shot" -crop "$1" +repage \
-    -fx 'abs(r - 32/255) + abs(g - 128/255) + abs(b - 64/255) > 0.1 ? 1 : 0' -format '%[fx:mean]' info:
+    -channel R -fx 'abs(r - 32/255) + abs(g - 128/255) + abs(b - 64/255) > 0.1 ? 1 : 0' -separate \
+    -format '%[fx:mean]' info:
 }
 console=$(differing "${cw}x226+${cx}+$((cy + ch - 226))")
 scene=$(differing "${cw}x$((ch - 236))+${cx}+${cy}")
