@@ -106,7 +106,7 @@ std::string ConsoleEditor::takeLine()
     return taken;
 }
 
-void ConsoleEditor::appendEntry(const std::string& line, TextString reply)
+void ConsoleEditor::appendEntry(const std::string& line, TextString& reply)
 {
     appendConsoleEntry(output, line.c_str(), reply);
     trimConsoleHistory(output, kHistoryLimit);

@@ -30,8 +30,10 @@ public:
     std::string takeLine();
 
     // Appends the echo of a line and its reply (an empty one reads "Command OK") to the
-    // output, as the Windows console does, and scrolls back to the newest line.
-    void appendEntry(const std::string& line, TextString reply);
+    // output, as the Windows console does, and scrolls back to the newest line; `reply` is
+    // left as shown.
+    void appendEntry(const std::string& line, TextString& reply);
+    void appendEntry(const std::string& line, TextString&& reply) { appendEntry(line, reply); }
 
     // The output as lines, and the `rows` of them in view at the current scroll position.
     std::vector<std::string> visibleLines(size_t rows) const;

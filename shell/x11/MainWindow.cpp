@@ -226,6 +226,9 @@ void MainWindow::onKeyDown(unsigned key, bool repeat, bool alt)
             toggleFullscreen();
         return;
     }
+    // Other keys with Alt held are system keys, which Windows keeps from the program.
+    if (alt)
+        return;
     if (consoleVisible) {
         if (static_cast<int>(key) == app->consoleKey) {
             toggleConsole();

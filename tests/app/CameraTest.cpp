@@ -1,27 +1,28 @@
 // The free camera on the real application object: keys held for whole frames move it
-// along the view's axes at `speed` units per second, whatever the frame rate.
+// along the view's axes at `speed` units per second, whatever the frame rate. The same
+// cases run on both platforms.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "TestApp.h"
-#include "support/SettingsKeyGuard.h"
+#include "support/TestPlatform.h"
 
 namespace {
 
-// Spins until `seconds` have passed since `start` (performance counter).
-void waitUntil(const LARGE_INTEGER& start, double seconds)
+using Clock = std::chrono::steady_clock;
+using testplatform::postKey;
+
+// Spins until `seconds` have passed since `start`.
+void waitUntil(const Clock::time_point& start, double seconds)
 {
-    LARGE_INTEGER f, now;
-    QueryPerformanceFrequency(&f);
-    do {
-        QueryPerformanceCounter(&now);
-    } while (double(now.QuadPart - start.QuadPart) / double(f.QuadPart) < seconds);
+    while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+    }
 }
 
 class Camera : public ::testing::Test {
 protected:
-    SettingsKeyGuard guard;
+    testplatform::SettingsGuard guard;
 };
 
 TEST_F(Camera, OneSecondOfForwardsMovesSpeedUnitsAtAnyFrameRate)
@@ -30,8 +31,7 @@ TEST_F(Camera, OneSecondOfForwardsMovesSpeedUnitsAtAnyFrameRate)
         SCOPED_TRACE(fps);
         TestApp app;
         float moved = 0;  // the frame time during which the key was held
-        LARGE_INTEGER frameStart;
-        QueryPerformanceCounter(&frameStart);
+        Clock::time_point frameStart = Clock::now();
         app.onFrame = [&](TestApp& a, int frame) {
             if (frame == 1) {
                 a.onKey(a.forwardsKey, true);
@@ -39,7 +39,7 @@ TEST_F(Camera, OneSecondOfForwardsMovesSpeedUnitsAtAnyFrameRate)
                 moved += a.frameTime;
             }
             waitUntil(frameStart, 1.0 / fps);
-            QueryPerformanceCounter(&frameStart);
+            frameStart = Clock::now();
             return moved < 1.0f;
         };
         EXPECT_EQ(app.runProgram(), 0);
@@ -121,7 +121,7 @@ TEST_F(Camera, ResetHeldWithForwardsStaysWithinOneStepOfTheStart)
             largestStep = std::max(largestStep, a.frameTime * a.speed);
             worst = std::max(worst, length(a.position));
         }
-        Sleep(2);
+        testplatform::sleepMs(2);
         return frame < 20;
     };
     EXPECT_EQ(app.runProgram(), 0);
@@ -135,12 +135,11 @@ TEST_F(Camera, AutoRepeatedSpaceTogglesTheCounterEachTime)
     TestApp app;
     std::vector<bool> shown;
     app.onFrame = [&](TestApp& a, int frame) {
-        HWND w = a.mainWindow->handle();
         if (frame == 1) {
-            PostMessageA(w, WM_KEYDOWN, VK_SPACE, 1);
-            // Auto-repeats carry the previous-state bit (30).
-            PostMessageA(w, WM_KEYDOWN, VK_SPACE, 1 | (1 << 30));
-            PostMessageA(w, WM_KEYDOWN, VK_SPACE, 1 | (1 << 30));
+            postKey(a.mainWindow, 32, true);
+            // Auto-repeats: presses of a key that is down.
+            postKey(a.mainWindow, 32, true, true);
+            postKey(a.mainWindow, 32, true, true);
         }
         shown.push_back(a.showFps);
         return frame < 3;

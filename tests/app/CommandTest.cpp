@@ -1,6 +1,7 @@
 // The application's console commands: camera position and angles, and demo recording and
 // playback against real files, both on their own and through the running frame loop; key
-// bindings through the main window's console and across a restart of the program.
+// bindings through the main window's console and across a restart of the program. The
+// same cases run on both platforms.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -14,7 +15,7 @@
 #include <vector>
 
 #include "TestApp.h"
-#include "support/SettingsKeyGuard.h"
+#include "support/TestPlatform.h"
 
 namespace {
 
@@ -24,7 +25,15 @@ std::string fileContents(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+using testplatform::SettingsGuard;
+using testplatform::TempFolder;
+using testplatform::DWORD;
+
+bool exists(const std::string& path) { return testplatform::fileExists(path); }
+
+// Removes a file, which the platform refuses while the file is open on Windows: there a
+// true result also says that the program closed it.
+bool removeFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
 
 void writeRecords(const std::string& path, const std::vector<DemoRecord>& records, int extraBytes = 0)
 {
@@ -43,40 +52,6 @@ std::vector<DemoRecord> readRecords(const std::string& path)
     std::memcpy(records.data(), bytes.data(), records.size() * sizeof(DemoRecord));
     return records;
 }
-
-// A folder of the case's own as the working directory, removed afterwards.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char base[MAX_PATH];
-        GetTempPathA(MAX_PATH, base);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path = std::string(base) + "cmd_" + test->name() + "_" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(path.c_str(), nullptr);
-        GetCurrentDirectoryA(MAX_PATH, previous);
-        SetCurrentDirectoryA(path.c_str());
-    }
-    ~TempFolder()
-    {
-        SetCurrentDirectoryA(previous);
-        WIN32_FIND_DATAA found;
-        HANDLE h = FindFirstFileA((path + "\\*").c_str(), &found);
-        if (h != INVALID_HANDLE_VALUE) {
-            do
-                DeleteFileA((path + "\\" + found.cFileName).c_str());
-            while (FindNextFileA(h, &found));
-            FindClose(h);
-        }
-        RemoveDirectoryA(path.c_str());
-    }
-    std::string file(const char* name) const { return path + "\\" + name; }
-
-    std::string path;
-
-private:
-    char previous[MAX_PATH];
-};
 
 struct Reply {
     bool handled;
@@ -186,7 +161,7 @@ TEST(DemoCommands, EachStateAnswersAndTheFilesFollow)
         {"demoplay", "No filename specified", false, false},
         {"demoplay " + temp.file("missing.dem"), "Error playing demo", false, false},
         {"demoplay " + temp.file("short.dem"), "Error playing demo", false, false},
-        {"demorec " + temp.file("no folder\\x.dem"), "Error recording demo", false, false},
+        {"demorec " + temp.file("no folder") + testplatform::kPathSeparator + "x.dem", "Error recording demo", false, false},
         // The rest of the line is the name: blanks and dots included.
         {"DemoRec " + recording, "Demo recording initialized", true, false},
         {"demorec " + temp.file("other.dem"), "Demo already being recorded", true, false},
@@ -221,7 +196,7 @@ TEST(DemoCommands, EachStateAnswersAndTheFilesFollow)
     EXPECT_TRUE(exists(recording));
     EXPECT_FALSE(exists(temp.file("other.dem")));
     EXPECT_TRUE(exists(temp.file("demo.log"))) << "the log goes to the working directory";
-    EXPECT_EQ(DeleteFileA(temp.file("demo.log").c_str()), TRUE) << "the log is closed";
+    EXPECT_TRUE(removeFile(temp.file("demo.log"))) << "the log is closed";
 }
 
 TEST(DemoCommands, RecordingDuringAPlaybackEndsThePlaybackAndClosesItsLog)
@@ -237,7 +212,7 @@ TEST(DemoCommands, RecordingDuringAPlaybackEndsThePlaybackAndClosesItsLog)
     EXPECT_TRUE(app.demoRecording);
     EXPECT_FALSE(app.demoPlaying);
     EXPECT_NE(app.demoFile, nullptr);
-    EXPECT_EQ(DeleteFileA(temp.file("demo.log").c_str()), TRUE) << "the playback log was closed";
+    EXPECT_TRUE(removeFile(temp.file("demo.log"))) << "the playback log was closed";
     EXPECT_EQ(run(app, "demostop").text, "Demo recording stopped");
     EXPECT_EQ(run(app, "demostop").text, "No demo active");
     EXPECT_TRUE(exists(temp.file("new.dem")));
@@ -254,7 +229,7 @@ TEST(DemoCommands, PlaybackWithoutALogStillPlays)
 {
     TempFolder temp;
     writeRecords(temp.file("one.dem"), {{1, 2, 3, 4, 5}});
-    CreateDirectoryA(temp.file("demo.log").c_str(), nullptr);  // the log cannot be created
+    testplatform::makeFolder(temp.file("demo.log"));  // the log cannot be created
     TestApp app;
     EXPECT_EQ(run(app, "demoplay one.dem").text, "Demo play initialized");
     EXPECT_TRUE(app.demoPlaying);
@@ -262,12 +237,12 @@ TEST(DemoCommands, PlaybackWithoutALogStillPlays)
     app.updateControls();
     EXPECT_EQ(app.position.z, 3.0f);
     EXPECT_EQ(run(app, "demostop").text, "Demo play stopped");
-    RemoveDirectoryA(temp.file("demo.log").c_str());
+    testplatform::removeFolder(temp.file("demo.log"));
 }
 
 class DemoInTheFrameLoop : public ::testing::Test {
 protected:
-    SettingsKeyGuard guard;
+    SettingsGuard guard;
 };
 
 // Records a flight through the frame loop, plays a demo for seven frames and checks the
@@ -308,9 +283,7 @@ TEST_F(DemoInTheFrameLoop, RecordedFramesAndPlayedFramesAndTheLog)
             replies.push_back(run(a, "demostop").text);
             replies.push_back(run(a, "setangles 0 0 0.75").text);
             replies.push_back(run(a, "demoplay " + three).text);
-            char cwd[MAX_PATH];
-            GetCurrentDirectoryA(MAX_PATH, cwd);
-            logPath = std::string(cwd) + "\\demo.log";
+            logPath = testplatform::workingDirectory() + testplatform::kPathSeparator + "demo.log";
         }
         if (frame >= 12 && frame <= 18)
             played.push_back({a.position, a.angles});
@@ -350,7 +323,7 @@ TEST_F(DemoInTheFrameLoop, RecordedFramesAndPlayedFramesAndTheLog)
     EXPECT_EQ(afterStop.x, 10.0f) << "the camera stays at the last played record";
 
     const std::string log = fileContents(logPath);
-    DeleteFileA(logPath.c_str());
+    removeFile(logPath);
     const std::string time = "[0-9]+\\.[0-9]{6}\r\n";
     const std::string begin = "\\[Beginning of demo\\]\r\n";
     EXPECT_TRUE(std::regex_match(log, std::regex(begin + time + time + time + begin + time + time + time + begin + time)))
@@ -385,9 +358,7 @@ TEST_F(DemoInTheFrameLoop, TheEndOfTheProgramClosesARecordingAndAPlayback)
         app.onFrame = [&](TestApp& a, int frame) {
             if (frame == 1) {
                 EXPECT_EQ(run(a, "demoplay " + temp.file("one.dem")).text, "Demo play initialized");
-                char cwd[MAX_PATH];
-                GetCurrentDirectoryA(MAX_PATH, cwd);
-                logPath = std::string(cwd) + "\\demo.log";
+                logPath = testplatform::workingDirectory() + testplatform::kPathSeparator + "demo.log";
             }
             return frame < 3;
         };
@@ -398,7 +369,7 @@ TEST_F(DemoInTheFrameLoop, TheEndOfTheProgramClosesARecordingAndAPlayback)
         const std::string log = fileContents(logPath);
         EXPECT_TRUE(std::regex_match(log, std::regex("(\\[Beginning of demo\\]\r\n[0-9]+\\.[0-9]{6}\r\n){2}")))
             << log;
-        EXPECT_EQ(DeleteFileA(logPath.c_str()), TRUE) << "the log is closed";
+        EXPECT_TRUE(removeFile(logPath)) << "the log is closed";
     }
 }
 
@@ -413,7 +384,7 @@ std::string consoleLine(FrameworkApp& app, const char* line)
 
 class BindInTheMainWindow : public ::testing::Test {
 protected:
-    SettingsKeyGuard guard;
+    SettingsGuard guard;
 };
 
 // "bind" through the console, and the bindings it set saved at exit and read by the next
@@ -452,7 +423,7 @@ TEST_F(BindInTheMainWindow, BindSetsAndListsBindingsWhichTheNextStartReads)
     EXPECT_EQ(replies[4].rfind("Unknown key \"Esc\". Keys: Tab, ", 0), 0u) << replies[4];
     EXPECT_EQ(replies[5], listAfter);
     std::map<std::string, DWORD> values;
-    for (auto& v : SettingsKeyGuard::values())
+    for (auto& v : SettingsGuard::values())
         values[v.name] = v.value;
     EXPECT_EQ(values["LeftKey"], 65u);
     EXPECT_EQ(values["ForwardsKey"], 104u);

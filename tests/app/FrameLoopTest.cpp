@@ -1,5 +1,6 @@
 // The application object driven for real: main window, message loop, restarts and the
-// settings key. Every case starts without a settings key (the guard restores it after).
+// settings store. Every case starts without settings (the guard restores them after). The
+// cases run on both platforms but those about Windows' own window calls and queue.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,10 +8,13 @@
 #include <numeric>
 
 #include "TestApp.h"
-#include "shell/MainWindow.h"
-#include "support/SettingsKeyGuard.h"
+#include "support/TestPlatform.h"
 
 namespace {
+
+using testplatform::DWORD;
+using testplatform::postKey;
+using SettingsKeyGuard = testplatform::SettingsGuard;
 
 std::map<std::string, SettingsKeyGuard::Stored> storedValues()
 {
@@ -48,7 +52,7 @@ TEST_F(FrameLoop, FirstStartUsesDefaultsAndExitStoresExactlyTheTenBindings)
     };
     for (auto& [name, value] : expected) {
         ASSERT_TRUE(values.count(name)) << name;
-        EXPECT_EQ(values[name].type, static_cast<DWORD>(REG_DWORD)) << name;
+        EXPECT_EQ(values[name].type, testplatform::kNumberType) << name;
         EXPECT_EQ(values[name].value, value) << name;
         values.erase(name);
     }
@@ -121,7 +125,7 @@ TEST_F(FrameLoop, RestartBuildsANewWindowAndKeepsCameraAndClock)
             angles = a.angles;
             timeAtRestart = a.time;
             a.restartMode = Windowed;
-            PostMessageA(a.mainWindow->handle(), WM_CLOSE, 0, 0);
+            testplatform::postClose(a.mainWindow);
         }
         if (frame == 4) {
             EXPECT_EQ(a.position, position);
@@ -138,7 +142,11 @@ TEST_F(FrameLoop, RestartBuildsANewWindowAndKeepsCameraAndClock)
     EXPECT_EQ(app.unloadCalls, 2);
     EXPECT_EQ(app.loadCalls, 2);
     EXPECT_NE(app.windows[0], app.windows[1]);
+#ifdef _WIN32
     EXPECT_FALSE(IsWindow(app.windows[0]));
+#else
+    EXPECT_EQ(platform::FrameWindow::fromHandle(app.windows[0]), nullptr);
+#endif
 }
 
 TEST_F(FrameLoop, FailedGraphicsOrLoadClosesWithoutUnloadAndStillSaves)
@@ -162,19 +170,25 @@ TEST_F(FrameLoop, FailedGraphicsOrLoadClosesWithoutUnloadAndStillSaves)
 TEST_F(FrameLoop, WindowMessagesReachTheApplication)
 {
     TestApp app;
-    RECT client{};
+    std::pair<int, int> client;
     app.onFrame = [&](TestApp& a, int frame) {
-        HWND w = a.mainWindow->handle();
+        platform::FrameWindow* w = a.mainWindow;
         if (frame == 1) {
-            GetClientRect(w, &client);
-            PostMessageA(w, WM_KEYDOWN, 'A', 0);
-            PostMessageA(w, WM_KEYUP, 'A', 0);
-            PostMessageA(w, WM_KEYDOWN, 32, 0);  // Space: frame-rate counter off
-            PostMessageA(w, WM_KEYDOWN, 120, 0);  // F9: screenshot
-            PostMessageA(w, WM_SYSKEYDOWN, 'B', 1 << 29);  // swallowed
+#ifdef _WIN32
+            RECT r{};
+            GetClientRect(w->handle(), &r);
+            client = {int(r.right), int(r.bottom)};
+#else
+            client = {w->width(), w->height()};
+#endif
+            postKey(w, 'A', true);
+            postKey(w, 'A', false);
+            postKey(w, 32, true);   // Space: frame-rate counter off
+            postKey(w, 120, true);  // F9: screenshot
+            postKey(w, 'B', true, false, true);  // with Alt: swallowed
         }
         if (frame == 2)
-            PostMessageA(w, WM_KEYDOWN, 27, 0);  // Escape closes
+            postKey(w, 27, true);  // Escape closes
         return true;
     };
     EXPECT_EQ(app.runProgram(), 0);
@@ -185,9 +199,10 @@ TEST_F(FrameLoop, WindowMessagesReachTheApplication)
     EXPECT_FALSE(app.keys['A']);
     EXPECT_TRUE(app.keys[27]);
     ASSERT_FALSE(app.viewports.empty());
-    EXPECT_EQ(app.viewports.back(), std::make_pair(int(client.right), int(client.bottom)));
+    EXPECT_EQ(app.viewports.back(), client);
 }
 
+#ifdef _WIN32
 TEST_F(FrameLoop, FirstWindowIsCentredAt800By600AndItsRectangleIsStored)
 {
     TestApp app;
@@ -269,5 +284,7 @@ TEST_F(FrameLoop, EveryEndOfTheLoopRunsTheCloseSequence)
         SettingsKeyGuard::clear();
     }
 }
+
+#endif
 
 }  // namespace

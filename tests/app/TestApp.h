@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "app/FrameworkApp.h"
+#ifdef _WIN32
 #include "platform/FrameWindow.h"
 #include "shell/MainWindow.h"
+#else
+#include "platform/x11/FrameWindow.h"
+#include "shell/x11/MainWindow.h"
+#endif
 
 class TestApp : public FrameworkApp {
 public:
@@ -26,7 +31,7 @@ public:
     int loadCalls = 0;
     int unloadCalls = 0;
     int screenshots = 0;
-    std::vector<HWND> windows;
+    std::vector<platform::NativeWindow> windows;
     std::vector<float> frameTimes;
     std::vector<std::pair<int, int>> viewports;
     std::vector<std::pair<unsigned, bool>> keyCalls;
@@ -43,7 +48,7 @@ public:
     void selectPixelFormat(PixelFormatRequest& r) override { r = {8, 8, 8, 8, 24, 8}; }
     TextString graphicsErrors() override { return TextString(); }
     void setViewport(int w, int h) override { viewports.emplace_back(w, h); }
-    bool createGraphics(HWND window, int, bool, int) override
+    bool createGraphics(platform::NativeWindow window, int, bool, int) override
     {
         ++createCalls;
         windows.push_back(window);
@@ -81,7 +86,7 @@ public:
         order.push_back("swapBuffers");
         ++swaps;
     }
-    bool destroyGraphics(HWND) override
+    bool destroyGraphics(platform::NativeWindow) override
     {
         ++destroyCalls;
         return true;
