@@ -1,4 +1,5 @@
-// The display-mode list over scripted platform tables.
+// The display-mode list over scripted platform tables: enumeration, switching and restoring.
+// The choice among the modes, the same on both platforms, is tested in DisplayModesTest.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -77,67 +78,19 @@ TEST(DisplayModeList, SortsBySizeKeepingThePlatformOrderWithinASize)
                                                   {1024, 768, 60, 2}, {768, 1024, 60, 5}}));
 }
 
-TEST(DisplayModeList, NarrowingKeepsOneRatePerResolution)
-{
-    const struct {
-        const char* name;
-        std::vector<Mode> modes;
-        std::vector<Entry> expected;
-    } cases[] = {
-        {"nearest to 85 per resolution",
-         {{1024, 768, 32, 60}, {1024, 768, 32, 70}, {1024, 768, 32, 85}, {1024, 768, 32, 100},
-          {800, 600, 32, 60}, {800, 600, 32, 75}},
-         {{800, 600, 75, 5}, {1024, 768, 85, 2}}},
-        {"equal distance: the earlier one stays", {{1280, 1024, 32, 75}, {1280, 1024, 32, 95}},
-         {{1280, 1024, 75, 0}}},
-        {"the same rate twice stays twice",
-         {{1024, 768, 32, 85, 0}, {1024, 768, 32, 85, 2}, {1024, 768, 32, 60}},
-         {{1024, 768, 85, 0}, {1024, 768, 85, 1}}},
-        {"16-bit and small modes never appear",
-         {{640, 480, 16, 85}, {512, 384, 32, 85}, {640, 400, 32, 85}, {800, 600, 32, 85},
-          {1024, 768, 24, 85}},
-         {{800, 600, 85, 3}}},
-        {"nothing left", {{320, 200, 32, 70}}, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        DisplayModeList list = windowList(c.modes);
-        EXPECT_EQ(entries(list), c.expected);
-    }
-}
-
-TEST(DisplayModeList, ClosestModeWeighsDepthThenSizeThenRate)
-{
-    const std::vector<Mode> modes = {{640, 480, 32, 85}, {800, 600, 32, 85}, {1152, 864, 32, 75},
-                                     {1280, 1024, 32, 60}};
-    const struct {
-        int w, h, bits, hz;
-        int expectedWidth;
-    } cases[] = {
-        {1024, 768, 32, 85, 1152},  // |128|+|96| beats |224|+|168| and |256|+|256|
-        {800, 600, 32, 60, 800},    // a listed resolution wins at the list's rate
-        {1024, 768, 16, 85, 1152},  // a 16-bit request still gets a 32-bit mode
-        {0, 0, 32, 85, 640},
-        {4000, 3000, 32, 0, 1280},
-        // Stored settings can hold any number: each difference is still |mode - request|,
-        // summed in unsigned 32-bit arithmetic (here the width terms wrap round).
-        {-2147482648, 768, 32, 85, 1152},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.expectedWidth);
-        DisplayModeList list = windowList(modes);
-        ASSERT_TRUE(list.setClosestMode(c.w, c.h, c.bits, c.hz));
-        ASSERT_EQ(changes.size(), 1u);
-        EXPECT_EQ(static_cast<int>(changes[0].first.dmPelsWidth), c.expectedWidth);
-        EXPECT_EQ(changes[0].second, static_cast<DWORD>(CDS_FULLSCREEN));
-    }
-}
-
 TEST(DisplayModeList, SwitchingPassesTheWholePlatformRecordAndReportsRefusal)
 {
     DisplayModeList list = windowList({{1024, 768, 32, 85, 7}, {800, 600, 32, 85, 9}});
     ASSERT_TRUE(list.setMode(1));
     EXPECT_EQ(changes.back().first.dmDisplayFlags, 7u);  // the record behind entry 1 (#0)
+    EXPECT_EQ(changes.back().second, static_cast<DWORD>(CDS_FULLSCREEN));
+
+    // The closest entry goes to the platform the same way.
+    changes.clear();
+    ASSERT_TRUE(list.setClosestMode(780, 590, 32, 85));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].first.dmDisplayFlags, 9u);
+    EXPECT_EQ(changes[0].second, static_cast<DWORD>(CDS_FULLSCREEN));
 
     changes.clear();
     EXPECT_FALSE(list.setMode(list.count()));  // out of range: the platform is not asked
