@@ -1,18 +1,17 @@
 // The console of a real windowed main window: shown and hidden by its keys, lines typed
 // into the rich edit command line and run with Enter, the replies read back from the
-// output pane (WM_GETTEXT), and what the commands leave in the settings key.
+// output pane (WM_GETTEXT), and what the commands leave in the settings key. The replies of
+// the commands that both platforms share are tested in ConsoleCommandsTest.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "FakeDisplay.h"
 #include "ShellTestApp.h"
-#include "app/CpuInfo.h"
 #include "support/SettingsKeyGuard.h"
 
 namespace {
@@ -101,97 +100,10 @@ std::map<std::string, Stored> storedValues()
     return m;
 }
 
-void setString(const char* name, const char* value)
-{
-    HKEY key;
-    RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
-    RegCloseKey(key);
-}
-
 class ConsoleTest : public ::testing::Test {
 protected:
     SettingsKeyGuard guard;
 };
-
-TEST_F(ConsoleTest, CommandsAnswerWithTheirRepliesAndOtherLinesGoToTheApplication)
-{
-    ShellTestApp app;
-    app.commands = {{"ping", "pong\r\n\t "}, {"nop", ""}, {"setpos 1, 2,-3", "moved"}};
-    struct Case {
-        std::string line, reply;
-    } cases[] = {
-        {"foo", kInvalid},
-        {"ping", "pong"},            // trailing breaks, tabs and blanks trimmed
-        {"nop", "Command OK"},       // known to the application, nothing to say
-        {"setpos 1, 2,-3", "moved"}, // the whole line, unchanged
-        {"PING", kInvalid},          // the application's words are its own business
-        {"set", "Command OK"},
-        {"set a", "Command OK"},
-        {"rm", "Command OK"},
-        {"del nothing", "Command OK"},
-        {"list", "Command OK"},      // nothing stored yet
-        {"   ", kInvalid},
-        {"!", kInvalid},
-    };
-    std::vector<std::string> lines;
-    for (const Case& c : cases)
-        lines.push_back(c.line);
-    std::vector<std::string> got = replies(app, lines);
-    ASSERT_EQ(got.size(), lines.size());
-    for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_EQ(got[i], cases[i].reply) << "line '" << cases[i].line << "'";
-    // Built-in words never reach the application; everything else does, as typed.
-    EXPECT_EQ(app.commandLines,
-              (std::vector<std::string>{"foo", "ping", "nop", "setpos 1, 2,-3", "PING", "   ", "!"}));
-    EXPECT_FALSE(storedValues().count("a"));
-}
-
-TEST_F(ConsoleTest, HelpListsTheCommandsInAnyCase)
-{
-    const std::string help =
-        "clear           - clear the output screen\r\n"
-        "help            - display this text\r\n"
-        "list/ls         - list all variables\r\n"
-        "set a b         - set the variable a to the integer value b\r\n"
-        "set a \"b\"       - set the variable a to the string value b\r\n"
-        "pos             - shows position\r\n"
-        "setpos a,b,c    - set position to (a,b,c)\r\n"
-        "angles          - shows viewing angles\r\n"
-        "setangles a,b,c - set viewing angles to (a,b,c)\r\n"
-        "rm/del a        - delete variable a\r\n"
-        "exit            - close the console\r\n"
-        "quit            - close the application\r\n"
-        "cpu             - show cpu info\r\n"
-        "vendor          - show graphic card vendor\r\n"
-        "renderer        - show renderer\r\n"
-        "version         - show driver version\r\n"
-        "\r\n"
-        "OpenGL only:\r\n"
-        "extensions      - list supported OpenGL extensions\r\n"
-        "stats [on|off]  - OpenGL calls of the last frame; on/off: on screen\r\n"
-        "globjects       - count live OpenGL textures, programs and buffers\r\n"
-        "\r\n"
-        "timedemo a [n]  - play demo a n times (1) at full speed, show frame times\r\n"
-        "\r\n"
-        "Menus and controls:\r\n"
-        "restart         - restart the graphics\r\n"
-        "fullscreen      - switch between fullscreen and a window\r\n"
-        "resolution      - list the fullscreen resolutions\r\n"
-        "resolution w h  - use w x h for the next fullscreen window\r\n"
-        "bind            - list the key bindings\r\n"
-        "bind a k        - bind action a to the key named k\r\n"
-        "mousespeed [n]  - show the mouse speed; n 1 to 10: set it\r\n"
-        "invertmouse [x] - toggle inverted mouse (x: on or off)\r\n"
-        "vsync [x]       - toggle vertical sync (x: on or off)\r\n"
-        "anisotropic [x] - toggle anisotropic filtering (x: on or off)\r\n"
-        "fsaa [n]        - show multisample FSAA; n 0, 2, 4, 6: set it\r\n"
-        "debuginfo [x]   - toggle the debug output (x: on or off)\r\n"
-        "about           - about this application";
-    ShellTestApp app;
-    EXPECT_EQ(replies(app, {"help", "HeLp", "HELP me"}), (std::vector<std::string>{help, help, help}));
-    EXPECT_TRUE(app.commandLines.empty());
-}
 
 TEST_F(ConsoleTest, SetStoresNumbersAndQuotedStrings)
 {
@@ -231,18 +143,6 @@ TEST_F(ConsoleTest, SetStoresNumbersAndQuotedStrings)
     EXPECT_EQ(values["neg"].number, static_cast<DWORD>(-5));
 }
 
-TEST_F(ConsoleTest, ListShowsEveryValueSortedWithTheValuesInOneColumn)
-{
-    SettingsKeyGuard::setDword("Width", 1280);
-    setString("a", "x");
-    ShellTestApp app;
-    std::vector<std::string> got = replies(app, {"list", "set beta 2", "set Alpha \"A\"", "ls", "rm a", "DEL beta", "list"});
-    ASSERT_EQ(got.size(), 7u);
-    EXPECT_EQ(got[0], "a     \"x\"\r\nWidth 1280");
-    EXPECT_EQ(got[3], "a     \"x\"\r\nAlpha \"A\"\r\nbeta  2\r\nWidth 1280");
-    EXPECT_EQ(got[6], "Alpha \"A\"\r\nWidth 1280");
-}
-
 TEST_F(ConsoleTest, ListShowsOtherTypesByNameOnlyAndStringsWithoutTerminators)
 {
     HKEY key;
@@ -258,37 +158,6 @@ TEST_F(ConsoleTest, ListShowsOtherTypesByNameOnlyAndStringsWithoutTerminators)
     std::vector<std::string> got = replies(app, {"list"});
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], "bare  \"abc\"\r\nblob  \r\nshort 7\r\nzlong \"" + std::string(600, 'q') + "\"");
-}
-
-TEST_F(ConsoleTest, ClearLeavesOnlyItsOwnEchoAndAnEmptyLineAddsNothing)
-{
-    ShellTestApp app;
-    std::string afterClear, afterEmpty;
-    replies(app, {"help", "foo", "clear"}, [&](Console& c) {
-        afterClear = textOf(c.output);
-        afterEmpty = c.run("");
-    });
-    EXPECT_EQ(afterClear, "\r\n> clear\r\nCommand OK");
-    EXPECT_EQ(afterEmpty, afterClear);
-}
-
-TEST_F(ConsoleTest, CpuNamesTheVendorTheBrandAndTheClockInWholeMegahertz)
-{
-    ShellTestApp app;
-    std::vector<std::string> got = replies(app, {"cpu", "CPU"});
-    ASSERT_EQ(got.size(), 2u);
-    std::string expected = std::string(cpuInfo.vendor);
-    if (cpuInfo.brand[0])
-        expected += ", " + std::string(cpuInfo.brand);
-    for (const std::string& r : got) {
-        ASSERT_EQ(r.compare(0, expected.size(), expected), 0) << r;
-        std::smatch m;
-        std::string tail = r.substr(expected.size());
-        ASSERT_TRUE(std::regex_match(tail, m, std::regex(", ([0-9]+)MHz"))) << r;
-        // Measured anew; the start-up measurement is the yardstick.
-        const double mhz = std::stod(m[1]);
-        EXPECT_NEAR(mhz, static_cast<double>(app.cpuFrequency) / 1e6, 0.25 * static_cast<double>(app.cpuFrequency) / 1e6);
-    }
 }
 
 TEST_F(ConsoleTest, TheConsoleKeyShowsItEscapeInEitherControlAndExitHideIt)

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "app/TestApp.h"
+#ifdef _WIN32
 #include "shell/MainWindow.h"
+#else
+#include "shell/x11/MainWindow.h"
+#endif
 #include "support/RecordingDevice.h"
 
 class ShellTestApp : public TestApp {
@@ -20,7 +24,7 @@ public:
     std::map<std::string, std::string> commands;
     std::vector<std::string> commandLines;
 
-    bool createGraphics(HWND window, int multisample, bool fullscreen, int rate) override
+    bool createGraphics(platform::NativeWindow window, int multisample, bool fullscreen, int rate) override
     {
         multisampleLevels.push_back(multisample);
         recording = std::make_unique<RecordingDevice>();
@@ -37,7 +41,7 @@ public:
         recording->take();
         return TestApp::load();
     }
-    bool destroyGraphics(HWND window) override
+    bool destroyGraphics(platform::NativeWindow window) override
     {
         if (recording) {
             for (uint32_t i = 0; i < recording->textures.count(); ++i)
