@@ -5,14 +5,14 @@
 # program (once; later runs share it), with GLX through Mesa's llvmpipe, and passes the
 # program's exit code through.
 #
-#   tools/x11-run.sh --stop BUILD_DIR   ends the Xvfb it started for that tree.
+#   tools/x11-run.sh --stop BUILD_DIR   ends the servers it started for that tree.
 #
 # LD_X11_ROOT names the folder that holds the server's files instead (default:
-# BUILD_DIR/x11 of the build tree that holds the program). With LD_X11_SERVER=xorg-dummy
-# the server is an Xorg with the dummy video driver (tools/xorg-dummy.conf), whose RandR
-# really switches display modes; where it cannot start, the run ends with exit code 77
-# (skipped). That server is used even when DISPLAY is set: switching modes on the user's
-# display is not the tests' business.
+# BUILD_DIR/x11 of the build tree that holds the program, BUILD_DIR/x11-dummy for the
+# server below). With LD_X11_SERVER=xorg-dummy the server is an Xorg with the dummy video
+# driver (tools/xorg-dummy.conf), whose RandR really switches display modes; where it
+# cannot start, the run ends with exit code 77 (skipped). That server is used even when
+# DISPLAY is set: switching modes on the user's display is not the tests' business.
 set -u
 
 die() { echo "x11-run: $*" >&2; exit 125; }
@@ -104,6 +104,7 @@ if [ -z "${DISPLAY:-}" ]; then
   else
     b=$(build_dir_of "$1") || die "no build tree above $1 (set LD_X11_ROOT)"
     ROOT="$b/x11"
+    [ "${LD_X11_SERVER:-}" = xorg-dummy ] && ROOT="$b/x11-dummy"
   fi
   mkdir -p "$ROOT"
   exec 9>"$ROOT/.lock"

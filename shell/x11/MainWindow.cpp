@@ -81,7 +81,11 @@ MainWindow::MainWindow(FrameworkApp* app, int startMode) : app(app)
         enterFullscreen(screenWidth, screenHeight);
     if (!create("Render", left, top, right - left, bottom - top, fullscreen)) {
         // The application ends the run; the desktop gets its mode back.
-        std::fprintf(stderr, "Error: Could not create the main window\n");
+        const char* name = XDisplayName(nullptr);
+        if (!display)
+            std::fprintf(stderr, "Error: Could not create the main window: cannot open the X display \"%s\"\n", name);
+        else
+            std::fprintf(stderr, "Error: Could not create the main window on the X display \"%s\"\n", name);
         displayModes->restore();
     }
 }
