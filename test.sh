@@ -8,10 +8,9 @@
 #      display that LD_TEST_DISPLAY names),
 #   4. the native Linux platform (X11/GLX) and what runs on it, on a private Xvfb with
 #      Mesa's llvmpipe (or on LD_TEST_DISPLAY).
-# Each configuration is configured, built and tested on its own, side by side with the
-# others; its output shows once it is done. The Wine prefix boots while the Windows build
-# runs. The Windows tests wait for the fuzzers, which fill every core for their time, so
-# that the frame-timed tests under Wine do not run on a starved machine.
+# The builds, the native tests and the fuzzers run side by side, the Wine prefix boots
+# during the Windows build; then the Windows and the linux tests run side by side. Each
+# job's output shows once it is done.
 # LD_FUZZ_SECONDS sets the time each fuzzer gets (default 10). At the end no Wine process
 # of this tree is left running.
 set -euo pipefail
@@ -96,47 +95,55 @@ fuzz() {
   return $failed
 }
 
-# The four lines of work. Each writes its output to build/NAME.out, shown once it is done.
-fuzzing=false
-compgen -G 'tests/fuzz/*_fuzz.cpp' >/dev/null && fuzzing=true
-mkdir -p build
-rm -f build/fuzz.done build/*.out build/*/ctest.log
-native_line() { build native && run_ctest native; }
-linux_line() { build linux && run_ctest linux; }
-fuzz_line() {
-  local rc=0
-  if $fuzzing; then { build fuzz && fuzz; } || rc=1; fi
-  touch build/fuzz.done
-  return $rc
+# Runs the named jobs side by side, each with its output in build/JOB.out, shown once it
+# is done. Succeeds when every job did; $failed_jobs names those that did not.
+side_by_side() {
+  local job rc pid ok=0
+  declare -A job_of=()
+  for job in "$@"; do
+    "$job" >"build/$job.out" 2>&1 &
+    job_of[$!]=$job
+  done
+  failed_jobs=
+  while [ ${#job_of[@]} -gt 0 ]; do
+    rc=0
+    wait -n -p pid "${!job_of[@]}" || rc=$?
+    job=${job_of[$pid]}
+    unset "job_of[$pid]"
+    cat "build/$job.out"
+    [ $rc -eq 0 ] || { echo "$job: FAILED"; failed_jobs+=" $job"; ok=1; }
+  done
+  return $ok
 }
-windows_line() {
-  local i
+
+native() { build native && run_ctest native; }
+fuzzing() { build fuzz && fuzz; }
+windows_build() {
   # The prefix boots (ten seconds) while the build runs; the tests' first Wine run would
   # otherwise wait for it.
   mkdir -p build/windows
   LD_WINE_ROOT=build/windows/wine tools/wine-run.sh --boot >build/windows/boot.out 2>&1 &
-  local boot=$!
-  build windows || { wait $boot; return 1; }
-  wait $boot || { cat build/windows/boot.out; echo "windows: the Wine prefix did not boot"; return 1; }
-  for i in $(seq 1 12000); do
-    [ -f build/fuzz.done ] && break
-    sleep 0.05
-  done
-  run_ctest windows
+  local boot=$! rc=0
+  build windows || rc=1
+  wait $boot || { cat build/windows/boot.out; echo "windows: the Wine prefix did not boot"; rc=1; }
+  return $rc
 }
-declare -A line_of=()
-for line in native linux fuzz windows; do
-  "${line}_line" >"build/$line.out" 2>&1 &
-  line_of[$!]=$line
-done
-while [ ${#line_of[@]} -gt 0 ]; do
-  rc=0
-  wait -n -p done_pid "${!line_of[@]}" || rc=$?
-  line=${line_of[$done_pid]}
-  unset "line_of[$done_pid]"
-  cat "build/$line.out"
-  [ $rc -eq 0 ] || { echo "$line: FAILED"; status=1; }
-done
+linux_build() { build linux; }
+windows_tests() { run_ctest windows; }
+linux_tests() { run_ctest linux; }
+
+# First every build, the native tests and the fuzzers, which keep the cores busy; then the
+# tests that draw on an X server (frame-timed, some with real input), on a machine that
+# has only them to run.
+mkdir -p build
+rm -f build/*.out build/*/ctest.log
+first=(native windows_build linux_build)
+compgen -G 'tests/fuzz/*_fuzz.cpp' >/dev/null && first+=(fuzzing)
+side_by_side "${first[@]}" || status=1
+second=()
+[[ " $failed_jobs " == *" windows_build "* ]] || second+=(windows_tests)
+[[ " $failed_jobs " == *" linux_build "* ]] || second+=(linux_tests)
+[ ${#second[@]} -eq 0 ] || side_by_side "${second[@]}" || status=1
 
 tools/x11-run.sh --stop build/linux
 stop_wine
@@ -153,8 +160,8 @@ count() {
   line=$(sed -n 's/.*tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' "$1" 2>/dev/null | tail -n 1)
   echo "${line:-0 0}"
 }
-fuzz_passed=$(grep -c '^fuzz .*: passed$' build/fuzz.out || true)
-fuzz_failed=$(grep -c '^fuzz .*: FAILED' build/fuzz.out || true)
+fuzz_passed=$(grep -c '^fuzz .*: passed$' build/fuzzing.out 2>/dev/null || true)
+fuzz_failed=$(grep -c '^fuzz .*: FAILED' build/fuzzing.out 2>/dev/null || true)
 read -r nf nt <<<"$(count build/native/ctest.log)"
 read -r wf wt <<<"$(count build/windows/ctest.log)"
 read -r lf lt <<<"$(count build/linux/ctest.log)"
