@@ -40,6 +40,39 @@ stop() {
   exit 0
 }
 
+# start_on_free_display FIRST LAST NAME OUTPUT SERVER [ARGS...]: starts SERVER on the first
+# free display number from FIRST to LAST, records it in $ROOT/NAME.pid and NAME.display
+# and exports DISPLAY. Runs started side by side, in this tree or another, may pick the
+# same free number: only the server's own lock decides, so a server that finds its
+# display taken ends and the next number is tried. A server writes its number to
+# -displayfd once it accepts connections.
+start_on_free_display() {
+  local first=$1 last=$2 name=$3 output=$4 n i pid ready="$ROOT/$3.ready"
+  shift 4
+  rm -f "$ROOT/$name.pid" "$ROOT/$name.display"
+  for n in $(seq "$first" "$last"); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    rm -f "$ready"
+    setsid "$1" ":$n" -displayfd 3 "${@:2}" 3>"$ready" 9>&- </dev/null >"$output" 2>&1 &
+    pid=$!
+    for i in $(seq 1 200); do
+      [ -s "$ready" ] && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    if [ -s "$ready" ]; then
+      echo "$pid" >"$ROOT/$name.pid"
+      echo ":$n" >"$ROOT/$name.display"
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill "$pid" 2>/dev/null
+    # Another reason than a taken display: no other number would do better.
+    grep -q "already active" "$output" || return 1
+  done
+  return 1
+}
+
 start_xorg() {
   if [ -f "$ROOT/xorg.pid" ] && kill -0 "$(cat "$ROOT/xorg.pid")" 2>/dev/null; then
     DISPLAY=$(cat "$ROOT/xorg.display"); export DISPLAY; return
@@ -48,29 +81,15 @@ start_xorg() {
   xorg=$(command -v Xorg || echo /usr/lib/xorg/Xorg)
   [ -x /usr/lib/xorg/Xorg ] && xorg=/usr/lib/xorg/Xorg  # the server itself, not the console wrapper
   [ -x "$xorg" ] || { echo "x11-run: no Xorg (apt-get install xserver-xorg-core xserver-xorg-video-dummy)" >&2; exit 77; }
-  local n here
+  local here
   here=$(cd "$(dirname "$0")" && pwd)
-  for n in $(seq 400 499); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
   mkdir -p "$ROOT/xorg.conf.d"
-  setsid "$xorg" ":$n" -config "$here/xorg-dummy.conf" -configdir "$ROOT/xorg.conf.d" -noreset -nolisten tcp \
-    -novtswitch -sharevts -logfile "$ROOT/xorg.log" 9>&- </dev/null >"$ROOT/xorg.out" 2>&1 &
-  echo $! >"$ROOT/xorg.pid"
-  echo ":$n" >"$ROOT/xorg.display"
-  local i
-  for i in $(seq 1 200); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$(cat "$ROOT/xorg.pid")" 2>/dev/null || break
-    sleep 0.05
-  done
-  if [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    echo "x11-run: Xorg :$n with the dummy driver did not start (see $ROOT/xorg.out)" >&2
+  if ! start_on_free_display 400 499 xorg "$ROOT/xorg.out" "$xorg" -config "$here/xorg-dummy.conf" \
+    -configdir "$ROOT/xorg.conf.d" -noreset -nolisten tcp -novtswitch -sharevts -logfile "$ROOT/xorg.log"; then
+    echo "x11-run: Xorg with the dummy driver did not start (see $ROOT/xorg.out)" >&2
     tail -n 5 "$ROOT/xorg.out" >&2
-    rm -f "$ROOT/xorg.pid" "$ROOT/xorg.display"
     exit 77
   fi
-  export DISPLAY=":$n"
 }
 
 start_xvfb() {
@@ -78,20 +97,8 @@ start_xvfb() {
     DISPLAY=$(cat "$ROOT/xvfb.display"); export DISPLAY; return
   fi
   command -v Xvfb >/dev/null || die "no DISPLAY and no Xvfb (apt-get install xvfb)"
-  local n
-  for n in $(seq 300 399); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
-  setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp 9>&- </dev/null >"$ROOT/xvfb.log" 2>&1 &
-  echo $! >"$ROOT/xvfb.pid"
-  echo ":$n" >"$ROOT/xvfb.display"
-  local i
-  for i in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    sleep 0.05
-  done
-  [ -e "/tmp/.X11-unix/X$n" ] || die "Xvfb :$n did not start (see $ROOT/xvfb.log)"
-  export DISPLAY=":$n"
+  start_on_free_display 300 399 xvfb "$ROOT/xvfb.log" Xvfb -screen 0 1280x1024x24 -nolisten tcp ||
+    die "no Xvfb could be started (see $ROOT/xvfb.log)"
 }
 
 [ $# -ge 1 ] || die "usage: x11-run.sh PROGRAM [ARGS...] | --stop BUILD_DIR"
