@@ -222,13 +222,6 @@ Matrix4 operator/(const Matrix4& a, float s) { return Matrix4(a) /= s; }
 
 Matrix4 transposed(const Matrix4& a) { return Matrix4(a).transpose(); }
 
-Vector3 transformVector(const Matrix4& a, const Vector3& v)
-{
-    return Vector3(a.m[0] * v.x + a.m[4] * v.y + a.m[8] * v.z,
-                   a.m[1] * v.x + a.m[5] * v.y + a.m[9] * v.z,
-                   a.m[2] * v.x + a.m[6] * v.y + a.m[10] * v.z);
-}
-
 // Gauss-Jordan elimination on [A | I]; the path for input the cofactor form would lose
 // accuracy on, and the one that decides singularity.
 #if defined(__GNUC__)

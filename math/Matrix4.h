@@ -140,7 +140,12 @@ inline Matrix4 operator*(const Matrix4& a, const Matrix4& b)
 
 Matrix4 transposed(const Matrix4& a);
 // The upper 3x3 part times v; the translation is ignored (for directions and normals).
-Vector3 transformVector(const Matrix4& a, const Vector3& v);
+// Inline for the same reason as the product.
+inline Vector3 transformVector(const Matrix4& a, const Vector3& v)
+{
+    return Vector3(a.m[0] * v.x + a.m[4] * v.y + a.m[8] * v.z, a.m[1] * v.x + a.m[5] * v.y + a.m[9] * v.z,
+                   a.m[2] * v.x + a.m[6] * v.y + a.m[10] * v.z);
+}
 
 // The cofactor form (2x2 sub-determinants, then the adjugate over the determinant) for
 // well-conditioned input; Gauss-Jordan elimination with partial pivoting for the rest,
