@@ -5,6 +5,7 @@
 #include "text/FailureReason.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -310,6 +311,118 @@ inline bool fastIndex(const char*& p, uint32_t count, uint32_t& out)
     return true;
 }
 
+// The text's bytes, from a file or from memory.
+class TextSource {
+public:
+    virtual ~TextSource() = default;
+    // Up to n bytes into out; 0 at the end of the text or on an error.
+    virtual size_t read(char* out, size_t n) = 0;
+    virtual bool failed() const = 0;
+};
+
+class FileSource : public TextSource {
+public:
+    explicit FileSource(FILE* file) : file_(file) {}
+    size_t read(char* out, size_t n) override { return std::fread(out, 1, n, file_); }
+    bool failed() const override { return std::ferror(file_) != 0; }
+
+private:
+    FILE* file_;
+};
+
+// At most `piece` bytes a read, so that tests can move the window in small steps.
+class MemorySource : public TextSource {
+public:
+    MemorySource(const char* text, size_t length, size_t piece) : text_(text), left_(length), piece_(piece) {}
+    size_t read(char* out, size_t n) override
+    {
+        n = n < left_ ? n : left_;
+        n = n < piece_ ? n : piece_;
+        std::memcpy(out, text_, n);
+        text_ += n;
+        left_ -= n;
+        return n;
+    }
+    bool failed() const override { return false; }
+
+private:
+    const char* text_;
+    size_t left_, piece_;
+};
+
+// Whole lines of the text, a block at a time, in one buffer that is used again for each
+// block: no file-sized allocation to fault in, and the text is parsed while the cache still
+// holds it. The window ends just after a line break, or at the end of the text, and
+// text()[end()] is always a zero byte. A token never spans a line break, so every token
+// inside the window is whole; a statement that reads on past the window's end (a "v"
+// whose numbers continue on later lines) is read again once the window has grown.
+class TextWindow {
+public:
+    static const size_t kBlock = 256 * 1024;
+
+    explicit TextWindow(TextSource& source) : source_(source) {}
+    ~TextWindow() { std::free(buffer_); }
+    TextWindow(const TextWindow&) = delete;
+    TextWindow& operator=(const TextWindow&) = delete;
+
+    const char* text() const { return buffer_; }
+    uint32_t end() const { return uint32_t(end_); }
+    // Nothing of the text lies beyond the window.
+    bool last() const { return exhausted_; }
+
+    // Drops the text before `keep` (which becomes position 0) and reads until the window
+    // holds at least one more line break, or the rest of the text. False, with the reason
+    // set, when reading fails.
+    bool advance(size_t keep)
+    {
+        if (keep && data_ > keep)
+            std::memmove(buffer_, buffer_ + keep, data_ - keep);
+        data_ = data_ > keep ? data_ - keep : 0;
+        size_t searched = data_;
+        for (;;) {
+            if (capacity_ - data_ < kBlock + 1 && !grow())
+                return failBecause("out of memory");
+            const size_t n = source_.read(buffer_ + data_, capacity_ - 1 - data_);
+            if (source_.failed())
+                return failBecauseOfErrno("cannot read file");
+            total_ += n;
+            if (total_ >= 0xFFFFFFFFull)
+                return failBecause("file too large");
+            data_ += n;
+            buffer_[data_] = '\0';
+            if (n == 0) {
+                exhausted_ = true;
+                end_ = data_;
+                return true;
+            }
+            for (size_t i = data_; i > searched; --i)
+                if (isNewLine(buffer_[i - 1])) {
+                    end_ = i;
+                    return true;
+                }
+            searched = data_;
+        }
+    }
+
+private:
+    bool grow()
+    {
+        const size_t capacity = capacity_ ? capacity_ * 2 : 2 * kBlock + 1;
+        char* grown = capacity < (size_t(1) << 33) ? static_cast<char*>(std::realloc(buffer_, capacity)) : nullptr;
+        if (!grown)
+            return false;
+        buffer_ = grown;
+        capacity_ = capacity;
+        return true;
+    }
+
+    TextSource& source_;
+    char* buffer_ = nullptr;
+    size_t capacity_ = 0, data_ = 0, end_ = 0;
+    uint64_t total_ = 0;
+    bool exhausted_ = false;
+};
+
 struct ObjLists {
     std::vector<float> positions, normals, texCoords;
     CornerList corners;
@@ -415,11 +528,26 @@ struct ObjLists {
         return true;
     }
 
-    bool read(const char* text, uint32_t length, bool fastForms)
+    bool read(TextSource& source, bool fastForms)
     {
-        const char* end = text + length;
-        Scanner s{text, length};
-        while (s.next()) {
+        TextWindow window(source);
+        if (!window.advance(0))
+            return false;
+        const char* text = window.text();
+        const char* end = text + window.end();
+        Scanner s{text, window.end()};
+        for (;;) {
+            const uint32_t statement = s.cursor;
+            if (!s.next()) {
+                if (window.last())
+                    break;
+                if (!window.advance(statement))
+                    return false;
+                text = window.text();
+                end = text + window.end();
+                s = Scanner{text, window.end()};
+                continue;
+            }
             const char c = s.first();
             const char* after = nullptr;
             if (c == 'v') {
@@ -434,6 +562,15 @@ struct ObjLists {
                 } else {
                     for (int k = 0; k < count; ++k)
                         v[k] = signedValue(s);
+                    if (s.cursor >= s.end && !window.last()) {
+                        // The numbers go on past the window: read the statement again.
+                        if (!window.advance(statement))
+                            return false;
+                        text = window.text();
+                        end = text + window.end();
+                        s = Scanner{text, window.end()};
+                        continue;
+                    }
                 }
                 list->insert(list->end(), v, v + count);
             } else if (c == 'f') {
@@ -459,10 +596,12 @@ struct ObjLists {
 
 } // namespace
 
-bool importObjText(Mesh& mesh, const char* text, uint32_t length, bool fastForms)
+namespace {
+
+bool importFrom(Mesh& mesh, TextSource& source, bool fastForms)
 {
     ObjLists lists;
-    if (!lists.read(text, length, fastForms))
+    if (!lists.read(source, fastForms))
         return false;
 
     const bool hasNormals = !lists.normals.empty(), hasTexCoords = !lists.texCoords.empty();
@@ -507,9 +646,22 @@ bool importObjText(Mesh& mesh, const char* text, uint32_t length, bool fastForms
     return true;
 }
 
+} // namespace
+
+bool importObjText(Mesh& mesh, const char* text, size_t length, bool fastForms, size_t piece)
+{
+    MemorySource source(text, length, piece);
+    return importFrom(mesh, source, fastForms);
+}
+
 bool Mesh::importObj(const char* path)
 {
     clearFailureReason();
-    TokenReader reader;
-    return reader.loadFile(path) && importObjText(*this, reader.buffer(), reader.length(), true);
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return failBecauseOfErrno("cannot open file");
+    FileSource source(file);
+    const bool ok = importFrom(*this, source, true);
+    std::fclose(file);
+    return ok;
 }

@@ -2,6 +2,7 @@
 
 #include "text/TokenReader.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class Mesh;
@@ -34,8 +35,9 @@ class Mesh;
 // it. Converted with atof; 0 when the text is exhausted.
 float readSignedFloat(TokenReader& reader, char* token);
 
-// Mesh::importObj on text already loaded, which ends with a zero byte at text[length].
-// Lines in the common layouts (plain numbers, corners v, v/vt, v//vn or v/vt/vn, blanks
-// between them) are read by fast paths that give what the rules above give; every other
-// line, or every line when fastForms is false (for tests), is read by those rules.
-bool importObjText(Mesh& mesh, const char* text, uint32_t length, bool fastForms);
+// Mesh::importObj on text in memory, handed to the importer at most `piece` bytes at a
+// time (as a file is read a block at a time; small pieces are for tests). Lines in the
+// common layouts (plain numbers, corners v, v/vt, v//vn or v/vt/vn, blanks between them)
+// are read by fast paths that give what the rules above give; every other line, or every
+// line when fastForms is false (for tests), is read by those rules.
+bool importObjText(Mesh& mesh, const char* text, size_t length, bool fastForms, size_t piece = size_t(-1));

@@ -1,6 +1,7 @@
 // libFuzzer target: the OBJ importer over arbitrary text. An imported batch must index
 // only its own vertices, and what it exports must import again to as many triangles. The
-// import's fast paths must give what the general rules give for the same text.
+// import's fast paths must give what the general rules give for the same text, and so must
+// an import that gets the text in small pieces.
 // A longer run than ./test.sh gives (LD_FUZZ_SECONDS=600 ./test.sh does it for all):
 //   build/fuzz/fuzz/obj_import_fuzz -max_total_time=600 build/fuzz/corpus-obj_import_fuzz tests/fuzz/corpus/obj_import
 #include "model/Mesh.h"
@@ -35,20 +36,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool imported = mesh.importObj(in.c_str());
     const std::string reason = failureReason();
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Mesh general;
-    if (importObjText(general, text.c_str(), uint32_t(text.size()), false) != imported)
+    Mesh general, pieces;
+    if (importObjText(general, text.c_str(), text.size(), false) != imported)
         __builtin_trap();
-    if (!imported) {
-        if (mesh.getBatchCount() != 0 || reason != failureReason())
-            __builtin_trap();
-        return 0;
-    }
+    if (!imported && (mesh.getBatchCount() != 0 || reason != failureReason()))
+        __builtin_trap();
+    if (importObjText(pieces, text.c_str(), text.size(), true, 1 + size % 13) != imported)
+        __builtin_trap();
+    if (!imported)
+        return reason == failureReason() ? 0 : (__builtin_trap(), 0);
     DrawBatch& b = *mesh.getBatch(0);
-    const DrawBatch& g = *general.getBatch(0);
-    if (g.vertexCount != b.vertexCount || g.vertexSize != b.vertexSize || g.indexCount != b.indexCount
-        || (b.vertexCount && std::memcmp(g.vertices, b.vertices, size_t(b.vertexCount) * size_t(b.vertexSize)) != 0)
-        || (b.indexCount && std::memcmp(g.indices, b.indices, size_t(b.indexCount) * 4) != 0))
-        __builtin_trap();
+    for (const Mesh* other : {&general, &pieces}) {
+        const DrawBatch& g = *other->getBatch(0);
+        if (g.vertexCount != b.vertexCount || g.vertexSize != b.vertexSize || g.indexCount != b.indexCount
+            || (b.vertexCount && std::memcmp(g.vertices, b.vertices, size_t(b.vertexCount) * size_t(b.vertexSize)) != 0)
+            || (b.indexCount && std::memcmp(g.indices, b.indices, size_t(b.indexCount) * 4) != 0))
+            __builtin_trap();
+    }
     if (b.indexCount % 3 != 0 || b.vertexCount > b.indexCount)
         __builtin_trap();
     for (int32_t i = 0; i < b.indexCount; ++i)

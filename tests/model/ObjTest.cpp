@@ -136,10 +136,9 @@ TEST(ImportObj, NumbersReadAsReadSignedFloatReadsThem)
 }
 
 // What an import of the text gives: the failure reason, or the batch's bytes.
-std::string importResult(const std::string& text, bool fastForms)
+std::string describe(const Mesh& mesh, bool imported)
 {
-    Mesh mesh;
-    if (!importObjText(mesh, text.c_str(), uint32_t(text.size()), fastForms))
+    if (!imported)
         return std::string("failed: ") + failureReason();
     const DrawBatch& b = *mesh.getBatch(0);
     std::string out = std::to_string(b.vertexCount) + " vertices of " + std::to_string(b.vertexSize) + ": ";
@@ -149,9 +148,16 @@ std::string importResult(const std::string& text, bool fastForms)
     return out;
 }
 
+std::string importResult(const std::string& text, bool fastForms, size_t piece = size_t(-1))
+{
+    Mesh mesh;
+    return describe(mesh, importObjText(mesh, text.c_str(), text.size(), fastForms, piece));
+}
+
 // Lines in the common layouts are read by fast paths; each case here is read both ways and
 // must come out the same, whether the fast path takes the line or leaves it to the general
-// rules (a number it cannot convert exactly, a form it does not know, a line that goes on).
+// rules (a number it cannot convert exactly, a form it does not know, a line that goes on),
+// and however the text comes in pieces.
 TEST(ImportObj, FastFormsReadAsTheGeneralRules)
 {
     const std::string data = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvn 0 0 1\nvn 0 1 0\n";
@@ -170,12 +176,40 @@ TEST(ImportObj, FastFormsReadAsTheGeneralRules)
         "f 1 2 3/", "f 1 2 3", "v 4 5 6",
     };
     for (const std::string& line : lines)
-        for (const std::string& text : {data + line, data + line + "f 1 2 3 4\n", data + "f 4 3 2\n" + line})
-            EXPECT_EQ(importResult(text, true), importResult(text, false)) << line;
+        for (const std::string& text : {data + line, data + line + "f 1 2 3 4\n", data + "f 4 3 2\n" + line}) {
+            const std::string expected = importResult(text, false);
+            EXPECT_EQ(importResult(text, true), expected) << line;
+            for (size_t piece : {1, 2, 5, 16})
+                EXPECT_EQ(importResult(text, piece % 2 == 1, piece), expected) << line << " in pieces of " << piece;
+        }
     for (const std::string& number : {zeros + "5", zeros + "1.5", "1." + zeros + "1", "5" + zeros}) {
         const std::string text = data + "v " + number + " 1 2\nf 1 2 5\n";
         EXPECT_EQ(importResult(text, true), importResult(text, false)) << number.substr(0, 40);
     }
+}
+
+// A file is read a block at a time: statements that read on past a block's end, lines
+// longer than a block and line breaks cut by one come out as from the whole text at once.
+TEST(ImportObj, FilesReadInBlocksGiveWhatTheWholeTextGives)
+{
+    std::string text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += "v " + std::to_string(i) + ".5 0 -" + std::to_string(i % 7) + (i % 5 ? "\n" : "\r\n");
+    text += "v 1\n" + std::string(2000, '\n') + "2 3\nvt 0.5 0.5\nvn 0 0 1\n"; // one position over many lines
+    text += "f";
+    for (int i = 0; text.size() < 1200000; ++i)
+        text += " " + std::to_string(1 + i % 20000) + "/1/1";
+    text += "\r\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "f " + std::to_string(i + 1) + "//1 " + std::to_string(i + 2) + "//1 -1//1\n";
+    const std::string path = scratchPath(".obj");
+    writeText(path, text);
+    Mesh mesh;
+    const std::string fromFile = describe(mesh, mesh.importObj(path.c_str()));
+    std::remove(path.c_str());
+    EXPECT_EQ(fromFile.rfind("failed", 0), std::string::npos) << fromFile;
+    EXPECT_TRUE(fromFile == importResult(text, false)) << "file and whole text differ";
+    EXPECT_TRUE(fromFile == importResult(text, true, 100003)) << "file and pieces differ";
 }
 
 // A position with many vertices (a pole where every face brings its own texture
