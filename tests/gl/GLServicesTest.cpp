@@ -1,5 +1,6 @@
 // The OpenGL layer's services in the real main window: error names, the driver-information
-// commands, viewport, swap, screenshots on the desktop and overlay text.
+// commands, viewport, swap, screenshots on the desktop and overlay text. The screenshot
+// cases that both platforms share are in ScreenshotTest.cpp.
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
@@ -361,38 +362,6 @@ protected:
     std::string desktop;
 };
 
-TEST_F(Screenshots, FreeNameIsTheFirstMissingOneAndNoneWhenAllAreTaken)
-{
-    char name[MAX_PATH];
-    ASSERT_TRUE(GLFrameworkApp::freeScreenshotName(desktop.c_str(), name, sizeof(name)));
-    EXPECT_EQ(std::string(name), screenshotName(desktop, 0));
-
-    for (int i = 0; i < 5; ++i)
-        touch(screenshotName(desktop, i));
-    ASSERT_TRUE(GLFrameworkApp::freeScreenshotName(desktop.c_str(), name, sizeof(name)));
-    EXPECT_EQ(std::string(name), screenshotName(desktop, 5));
-
-    DeleteFileA(screenshotName(desktop, 2).c_str());
-    ASSERT_TRUE(GLFrameworkApp::freeScreenshotName(desktop.c_str(), name, sizeof(name)));
-    EXPECT_EQ(std::string(name), screenshotName(desktop, 2));
-
-    for (int i = 0; i < 100; ++i)
-        touch(screenshotName(desktop, i));
-    ASSERT_TRUE(GLFrameworkApp::freeScreenshotName(desktop.c_str(), name, sizeof(name)) == false);
-    DeleteFileA(screenshotName(desktop, 99).c_str());
-    ASSERT_TRUE(GLFrameworkApp::freeScreenshotName(desktop.c_str(), name, sizeof(name)));
-    EXPECT_EQ(std::string(name), screenshotName(desktop, 99));
-
-    // A folder whose file name would not fit is refused, the buffer not overrun.
-    const std::string longFolder(MAX_PATH - 10, 'a');
-    char small[MAX_PATH + 8];
-    std::memset(small, 'x', sizeof(small));
-    EXPECT_FALSE(GLFrameworkApp::freeScreenshotName(longFolder.c_str(), small, MAX_PATH));
-    for (size_t i = MAX_PATH; i < sizeof(small); ++i)
-        EXPECT_EQ(small[i], 'x');
-    EXPECT_FALSE(GLFrameworkApp::freeScreenshotName(desktop.c_str(), name, desktop.size() + 10));
-}
-
 // A picture whose every pixel differs from its neighbours: colour from position.
 void drawPattern(int width, int height)
 {
@@ -470,37 +439,6 @@ TEST_F(Screenshots, AWindowOfOddWidthIsSavedTopRowFirstUnderTheNextFreeName)
     EXPECT_EQ(p[0], 0);
     EXPECT_EQ(p[1], uint8_t(599));
     EXPECT_EQ(p[2], 0x80 | (599 >> 8) << 2);
-}
-
-TEST_F(Screenshots, AFreedNameIsTakenAgainAndAFullDesktopSavesNothing)
-{
-    for (int i = 0; i < 5; ++i)
-        touch(screenshotName(desktop, i));
-    DeleteFileA(screenshotName(desktop, 2).c_str());
-
-    inFirstFrame([&](GLTestApp& app) {
-        glClearColor(0, 1, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        app.takeScreenshot();
-        ASSERT_TRUE(exists(screenshotName(desktop, 2)));
-        EXPECT_FALSE(exists(screenshotName(desktop, 5)));
-        ImageData image;
-        ASSERT_TRUE(image.load(screenshotName(desktop, 2).c_str(), true, Single));
-        const SIZE size = clientSize(app);
-        EXPECT_EQ(image.getWidth(), size.cx);
-        EXPECT_EQ(image.getHeight(), size.cy);
-        EXPECT_EQ(image.getPixels()[0], 0);
-        EXPECT_EQ(image.getPixels()[1], 255);
-
-        for (int i = 0; i < 100; ++i)
-            if (!exists(screenshotName(desktop, i)))
-                touch(screenshotName(desktop, i));
-        WIN32_FILE_ATTRIBUTE_DATA before{}, after{};
-        GetFileAttributesExA(screenshotName(desktop, 99).c_str(), GetFileExInfoStandard, &before);
-        app.takeScreenshot();
-        GetFileAttributesExA(screenshotName(desktop, 99).c_str(), GetFileExInfoStandard, &after);
-        EXPECT_EQ(after.nFileSizeLow, 0u) << "no name is free: nothing is overwritten";
-    });
 }
 
 // --- Overlay text -------------------------------------------------------------------

@@ -8,7 +8,11 @@
 #include "gl/GLFrameworkApp.h"
 #include "image/ImageData.h"
 #include "renderer/GraphicsDevice.h"
+#ifdef _WIN32
 #include "shell/MainWindow.h"
+#else
+#include "shell/x11/MainWindow.h"
+#endif
 
 class GLTestApp : public GLFrameworkApp {
 public:
