@@ -165,8 +165,9 @@ bool MainWindow::onCreate()
     takeFocus();
     if (fullscreen)
         XGrabKeyboard(display(), handle(), True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    // Through the application, which keeps the stored choice for after a timed run.
+    app->setVSync(vsync);
     if (app->device) {
-        app->device->setVSync(vsync);
         app->device->setAnisotropicDefault(anisotropic);
         app->device->setColorMipMaps(colorMipMaps);
     }

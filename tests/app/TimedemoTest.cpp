@@ -1,8 +1,11 @@
 // Timed playback and the console lines of the command line: the lines an argument list
 // gives, the timedemo command's answers, and a timed run through the real frame loop and
-// main window, with the queue of command-line lines held while it runs.
+// main window, with the queue of command-line lines held while it runs. The same cases run
+// on both platforms.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -10,9 +13,12 @@
 #include <vector>
 
 #include "shell/ShellTestApp.h"
-#include "support/SettingsKeyGuard.h"
+#include "support/TestPlatform.h"
 
 namespace {
+
+using SettingsKeyGuard = testplatform::SettingsGuard;
+using testplatform::kPathSeparator;
 
 std::string fileContents(const std::string& path)
 {
@@ -35,26 +41,45 @@ class DemoFolder {
 public:
     DemoFolder()
     {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+#ifdef _WIN32
         char base[MAX_PATH];
         GetTempPathA(MAX_PATH, base);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         root = std::string(base) + "td_" + test->name() + "_" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(root.c_str(), nullptr);
-        CreateDirectoryA((root + "\\Demo").c_str(), nullptr);
-        CreateDirectoryA((root + "\\Demos").c_str(), nullptr);
-        GetCurrentDirectoryA(MAX_PATH, previous);
+#else
+        root = (std::filesystem::temp_directory_path() / ("td_" + std::string(test->name()) + "_" +
+                                                          std::to_string(getpid())))
+                   .string();
+#endif
+        testplatform::makeFolder(root);
+        testplatform::makeFolder(root + kPathSeparator + "Demo");
+        testplatform::makeFolder(root + kPathSeparator + "Demos");
+        previous = testplatform::workingDirectory();
+#ifdef _WIN32
         SetCurrentDirectoryA((root + "\\Demo").c_str());
+#else
+        std::filesystem::current_path(root + "/Demo");
+#endif
     }
     ~DemoFolder()
     {
-        SetCurrentDirectoryA(previous);
+#ifdef _WIN32
+        SetCurrentDirectoryA(previous.c_str());
         std::system(("rmdir /s /q \"" + root + "\" >nul 2>nul").c_str());
+#else
+        std::error_code ignored;
+        std::filesystem::current_path(previous, ignored);
+        std::filesystem::remove_all(root, ignored);
+#endif
     }
-    std::string file(const std::string& name) const { return root + "\\Demo\\" + name; }
+    std::string file(const std::string& name) const
+    {
+        return root + kPathSeparator + "Demo" + kPathSeparator + name;
+    }
     std::string root;
 
 private:
-    char previous[MAX_PATH];
+    std::string previous;
 };
 
 std::string run(FrameworkApp& app, const std::string& line)
@@ -109,7 +134,7 @@ TEST(TimedemoCommand, AnswersEachCaseAndStartsOnlyWithAFile)
     DemoFolder folder;
     writeDemo(folder.file("ten.dem"), 10);
     writeDemo(folder.file("my flight.dem"), 4);
-    writeDemo(folder.root + "\\Demos\\installed.dem", 3);
+    writeDemo(folder.root + kPathSeparator + "Demos" + kPathSeparator + "installed.dem", 3);
     TestApp app;
     const struct {
         std::string line;
@@ -158,10 +183,14 @@ public:
 
 std::string consoleHistory(TestApp& app)
 {
+#ifdef _WIN32
     HWND output = static_cast<MainWindow*>(app.mainWindow)->consoleControl(MainWindow::kConsoleOutputId);
     std::vector<char> buffer(size_t(GetWindowTextLengthA(output)) + 1);
     const int n = GetWindowTextA(output, buffer.data(), int(buffer.size()));
     return std::string(buffer.data(), n > 0 ? size_t(n) : 0);
+#else
+    return static_cast<MainWindow*>(app.mainWindow)->console().output.text();
+#endif
 }
 
 class TimedemoRun : public ::testing::Test {
@@ -196,9 +225,7 @@ TEST_F(TimedemoRun, TwoPassesOfTenRecordsHoldTheQueueAndLogTwentyFrames)
             for (const std::string& call : static_cast<TimedemoApp&>(a).recording->take())
                 deviceCalls.push_back(call);
             history = consoleHistory(a);
-            char cwd[MAX_PATH];
-            GetCurrentDirectoryA(MAX_PATH, cwd);
-            workFolder = cwd;
+            workFolder = testplatform::workingDirectory();
             return frame < 100;  // quit ends the program long before
         };
         EXPECT_EQ(app.runProgram(), 0);
@@ -217,16 +244,16 @@ TEST_F(TimedemoRun, TwoPassesOfTenRecordsHoldTheQueueAndLogTwentyFrames)
         EXPECT_FALSE(app.isTimedemoRunning());
         EXPECT_EQ(deviceCalls, (std::vector<std::string>{"setVSync 0", storedVSync ? "setVSync 1" : "setVSync 0"}));
 
-        const std::string log = fileContents(workFolder + "\\demo.log");
-        DeleteFileA((workFolder + "\\demo.log").c_str());
+        const std::string log = fileContents(workFolder + kPathSeparator + "demo.log");
+        std::remove((workFolder + kPathSeparator + "demo.log").c_str());
         const std::string time = "[0-9]+\\.[0-9]{6}\r\n", begin = "\\[Beginning of demo\\]\r\n";
         std::string pass;
         for (int i = 0; i < 10; ++i)
             pass += time;
         EXPECT_TRUE(std::regex_match(log, std::regex(begin + pass + begin + pass))) << log;
 
-        const std::string summary = fileContents(workFolder + "\\timedemo.txt");
-        DeleteFileA((workFolder + "\\timedemo.txt").c_str());
+        const std::string summary = fileContents(workFolder + kPathSeparator + "timedemo.txt");
+        std::remove((workFolder + kPathSeparator + "timedemo.txt").c_str());
         const std::string number = "[0-9]+\\.[0-9]+";
         EXPECT_TRUE(std::regex_match(
             summary, std::regex("20 frames, " + number + " seconds: " + number + " fps\r\n" + "frame time min " +
