@@ -6,7 +6,9 @@
 
 #include <X11/XKBlib.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/SystemError.h"
 #include "platform/x11/FrameWindow.h"
@@ -49,7 +51,15 @@ Display* Application::display()
 {
     if (!displayTried_) {
         displayTried_ = true;
-        display_ = XOpenDisplay(nullptr);
+        // A server busy with other clients can refuse a connection for a moment (its
+        // listening queue full): a few more tries before there is no display.
+        for (int attempt = 0; attempt < 10 && !display_; ++attempt) {
+            if (attempt > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
+            display_ = XOpenDisplay(nullptr);
+            if (!display_ && (!XDisplayName(nullptr) || !XDisplayName(nullptr)[0]))
+                break;  // no DISPLAY at all: nothing to wait for
+        }
         XSetErrorHandler(&keepXError);
         // Held keys then repeat as presses alone, the way Windows repeats key-downs.
         if (display_)
