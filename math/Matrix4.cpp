@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#ifdef LD_MATRIX4_AVX
+#include <immintrin.h>
+#endif
+
 float cosine(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
 float sine(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
 float tangent(float a) { return static_cast<float>(std::tan(static_cast<double>(a))); }
@@ -141,6 +145,40 @@ Matrix4& Matrix4::rotateZ(float a) { return *this *= rotationZ(a); }
 Matrix4& Matrix4::rotateXY(float a, float b) { return *this *= rotationXY(a, b); }
 Matrix4& Matrix4::rotateZXY(float a, float b, float c) { return *this *= rotationZXY(a, b, c); }
 Matrix4& Matrix4::rotateAxis(const Vector3& v, float a) { return *this *= rotationAxis(v, a); }
+
+#ifdef LD_MATRIX4_AVX
+static bool processorHasAvx()
+{
+    __builtin_cpu_init(); // this may run before the library's own start-up code
+    return __builtin_cpu_supports("avx") != 0;
+}
+
+extern const bool matrixProductHasAvx = processorHasAvx();
+
+// Each 256-bit register holds two columns: a's columns twice over, and b's elements
+// broadcast within each half, so one multiply or add does the work of two SSE ones.
+__attribute__((target("avx"))) Matrix4 matrixProductAvx(const Matrix4& a, const Matrix4& b)
+{
+    const __m256 a0 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(a.m)),
+                 a1 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(a.m + 4)),
+                 a2 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(a.m + 8)),
+                 a3 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(a.m + 12));
+    // Both halves written out, as in the SSE form.
+    const __m256 b01 = _mm256_loadu_ps(b.m), b23 = _mm256_loadu_ps(b.m + 8);
+    __m256 c01 = _mm256_mul_ps(a0, _mm256_shuffle_ps(b01, b01, 0x00));
+    __m256 c23 = _mm256_mul_ps(a0, _mm256_shuffle_ps(b23, b23, 0x00));
+    c01 = _mm256_add_ps(c01, _mm256_mul_ps(a1, _mm256_shuffle_ps(b01, b01, 0x55)));
+    c23 = _mm256_add_ps(c23, _mm256_mul_ps(a1, _mm256_shuffle_ps(b23, b23, 0x55)));
+    c01 = _mm256_add_ps(c01, _mm256_mul_ps(a2, _mm256_shuffle_ps(b01, b01, 0xAA)));
+    c23 = _mm256_add_ps(c23, _mm256_mul_ps(a2, _mm256_shuffle_ps(b23, b23, 0xAA)));
+    c01 = _mm256_add_ps(c01, _mm256_mul_ps(a3, _mm256_shuffle_ps(b01, b01, 0xFF)));
+    c23 = _mm256_add_ps(c23, _mm256_mul_ps(a3, _mm256_shuffle_ps(b23, b23, 0xFF)));
+    Matrix4 r;
+    _mm256_storeu_ps(r.m, c01);
+    _mm256_storeu_ps(r.m + 8, c23);
+    return r;
+}
+#endif
 
 Matrix4& Matrix4::operator*=(const Matrix4& b)
 {

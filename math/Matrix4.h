@@ -99,12 +99,27 @@ Matrix4 operator*(float s, const Matrix4& a);
 Matrix4 operator*(const Matrix4& a, float s);
 Matrix4 operator/(const Matrix4& a, float s);
 
-// Inline: products sit in inner loops (per object, per bone), where the call would cost
-// as much as the arithmetic. Column by column, each as a sum of a's columns weighted by
-// one column of b; the SSE form keeps the same order of operations as the scalar one, so
-// both give the same bits, and it does not depend on the compiler vectorising (-O2).
+// The product, column by column, each as a sum of a's columns weighted by one column of
+// b. Its forms keep the same order of operations, so all give the same bits: the scalar
+// one; the SSE one, inline, since products sit in inner loops (per object, per bone) where
+// a call would cost as much as the arithmetic, and written so that it does not depend on
+// the compiler vectorising (-O2); and, where the processor has AVX, one that takes two
+// columns an instruction, out of line as it is compiled for AVX, which operator* uses from
+// start-up on (until then, and elsewhere, the SSE form).
+inline Matrix4 matrixProductScalar(const Matrix4& a, const Matrix4& b)
+{
+    Matrix4 r;
+    for (int c = 0; c < 4; ++c) {
+        const float b0 = b.m[4 * c], b1 = b.m[4 * c + 1], b2 = b.m[4 * c + 2], b3 = b.m[4 * c + 3];
+        for (int i = 0; i < 4; ++i)
+            r.m[4 * c + i] = a.m[i] * b0 + a.m[4 + i] * b1 + a.m[8 + i] * b2 + a.m[12 + i] * b3;
+    }
+    return r;
+}
+
 #if defined(__SSE__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
-inline Matrix4 operator*(const Matrix4& a, const Matrix4& b)
+#define LD_MATRIX4_SSE 1
+inline Matrix4 matrixProductSse(const Matrix4& a, const Matrix4& b)
 {
     const __m128 a0 = _mm_loadu_ps(a.m), a1 = _mm_loadu_ps(a.m + 4), a2 = _mm_loadu_ps(a.m + 8),
                  a3 = _mm_loadu_ps(a.m + 12);
@@ -125,18 +140,27 @@ inline Matrix4 operator*(const Matrix4& a, const Matrix4& b)
     _mm_storeu_ps(r.m + 12, r3);
     return r;
 }
-#else
+#endif
+
+#if defined(LD_MATRIX4_SSE) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(__AVX__)
+#define LD_MATRIX4_AVX 1
+// True from start-up on a processor (and system) with AVX.
+extern const bool matrixProductHasAvx;
+Matrix4 matrixProductAvx(const Matrix4& a, const Matrix4& b);
+#endif
+
 inline Matrix4 operator*(const Matrix4& a, const Matrix4& b)
 {
-    Matrix4 r;
-    for (int c = 0; c < 4; ++c) {
-        const float b0 = b.m[4 * c], b1 = b.m[4 * c + 1], b2 = b.m[4 * c + 2], b3 = b.m[4 * c + 3];
-        for (int i = 0; i < 4; ++i)
-            r.m[4 * c + i] = a.m[i] * b0 + a.m[4 + i] * b1 + a.m[8 + i] * b2 + a.m[12 + i] * b3;
-    }
-    return r;
-}
+#if defined(LD_MATRIX4_AVX)
+    if (matrixProductHasAvx)
+        return matrixProductAvx(a, b);
 #endif
+#if defined(LD_MATRIX4_SSE)
+    return matrixProductSse(a, b);
+#else
+    return matrixProductScalar(a, b);
+#endif
+}
 
 Matrix4 transposed(const Matrix4& a);
 // The upper 3x3 part times v; the translation is ignored (for directions and normals).

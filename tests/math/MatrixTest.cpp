@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -53,6 +55,46 @@ TEST(MathMatrix, ProductFollowsColumnVectorConvention)
     Matrix4 c = a;
     c *= c;   // the operand is the result
     EXPECT_EQ(c, a * a);
+}
+
+// The product's forms give the same bits (NaN for NaN), on ordinary elements and on
+// infinities, denormals, signed zeros and values whose products round or overflow.
+TEST(MathMatrix, ProductFormsGiveTheSameBits)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float special[] = {0.0f, -0.0f, 1e-40f, -3e-39f, 3.4e38f, -1e38f, inf, -inf, nan, 1.0f / 3, 1e-20f};
+    uint32_t seed = 99;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    auto element = [&] {
+        const uint32_t r = next();
+        return r % 4 == 0 ? special[(r >> 8) % (sizeof special / sizeof special[0])]
+                          : float(int32_t(r >> 8) % 20000) / 977.0f;
+    };
+    auto same = [](float x, float y) {
+        return (std::isnan(x) && std::isnan(y)) || std::memcmp(&x, &y, sizeof x) == 0;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        Matrix4 a, b;
+        for (int k = 0; k < 16; ++k) {
+            a.m[k] = element();
+            b.m[k] = element();
+        }
+        const Matrix4 scalar = matrixProductScalar(a, b), used = a * b;
+        std::vector<Matrix4> forms{used};
+#ifdef LD_MATRIX4_SSE
+        forms.push_back(matrixProductSse(a, b));
+#endif
+#ifdef LD_MATRIX4_AVX
+        if (matrixProductHasAvx)
+            forms.push_back(matrixProductAvx(a, b));
+#endif
+        for (size_t f = 0; f < forms.size(); ++f)
+            for (int k = 0; k < 16; ++k)
+                ASSERT_TRUE(same(forms[f].m[k], scalar.m[k])) << "form " << f << ", element " << k << ", case " << i;
+    }
 }
 
 TEST(MathMatrix, ElementWiseArithmetic)
