@@ -20,25 +20,35 @@ jobs=$(nproc)
 status=0
 started=$SECONDS
 
-# Processes of this tree's Wine prefixes: Wine programs do not carry the prefix on their
-# command line, their environment does.
+# Processes of this tree: Wine programs do not carry the prefix on their command line,
+# their environment does; the X servers and whatever else the tests start work in build/.
 tree_prefix=$(printf '%s' "$PWD/build/" | sed 's/[][\.*^$]/\\&/g')
+tree_glob=$(printf '%s' "$PWD/build/" | sed 's/[][*?\\]/\\&/g')
 tree_wine_processes() {
   { grep -lsz "^WINEPREFIX=$tree_prefix" /proc/[0-9]*/environ || true; } | wc -l
 }
+tree_processes() {
+  {
+    grep -lsz "^WINEPREFIX=$tree_prefix" /proc/[0-9]*/environ || true
+    find /proc/[0-9]*/cwd -maxdepth 0 -lname "$tree_glob*" 2>/dev/null || true
+  } | cut -d/ -f3 | sort -u | wc -l
+}
 wine_counts() {
   echo "wine processes $1: wineserver (whole machine, pgrep -f wineserver) $(pgrep -fc wineserver || true)," \
-       "this tree's $(tree_wine_processes)"
+       "this tree's $(tree_wine_processes); processes of this tree in all $(tree_processes)"
 }
-# Every Wine root of the Windows build: the tests' own and the script tests' copies.
+# Stops every Wine root of the Windows build (the tests' own and the script tests' copies),
+# then waits until no process of the tree is left.
 stop_wine() {
-  local root i
+  local root i stops=()
   for root in build/windows/wine*/; do
-    [ -d "$root" ] && LD_WINE_ROOT="$root" tools/wine-run.sh --stop &
+    [ -d "$root" ] || continue
+    LD_WINE_ROOT="$root" tools/wine-run.sh --stop &
+    stops+=($!)
   done
-  wait
+  [ ${#stops[@]} -eq 0 ] || wait "${stops[@]}"
   for i in $(seq 1 100); do
-    [ "$(tree_wine_processes)" -eq 0 ] && break
+    [ "$(tree_processes)" -eq 0 ] && break
     sleep 0.05
   done
 }
@@ -48,7 +58,7 @@ wine_counts before
 tools/check_layers.sh || status=1
 
 if [ -n "${LD_TEST_DISPLAY:-}" ]; then export DISPLAY=$LD_TEST_DISPLAY; else unset DISPLAY; fi
-trap 'stop_wine; tools/x11-run.sh --stop build/linux' EXIT
+trap 'tools/x11-run.sh --stop build/linux; stop_wine' EXIT
 
 build() {
   local t=$SECONDS
@@ -148,9 +158,9 @@ second=()
 tools/x11-run.sh --stop build/linux
 stop_wine
 wine_counts after
-left=$(tree_wine_processes)
+left=$(tree_processes)
 if [ "$left" -ne 0 ]; then
-  echo "test.sh: $left Wine processes of this tree are still running"
+  echo "test.sh: $left processes of this tree are still running"
   status=1
 fi
 
