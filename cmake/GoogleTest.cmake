@@ -40,15 +40,23 @@ function(ld_test name)
   if(ARG_COST)
     list(APPEND props COST ${ARG_COST})
   endif()
-  if(ARG_ENVIRONMENT)
-    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
-  endif()
   # tools/x11-run.sh ends with 77 where the X server a test asks for cannot start.
   if(LD_X11)
     list(APPEND props SKIP_RETURN_CODE 77)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})
+  # The environment is set on the listed cases afterwards: gtest_discover_tests' PROPERTIES
+  # cannot carry a list, and would keep only the first variable.
+  if(ARG_ENVIRONMENT)
+    set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${env_file}
+      "set(ld_environment [==[${ARG_ENVIRONMENT}]==])\n"
+      "if(DEFINED ${name}_TESTS)\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"\${ld_environment}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
+  endif()
 endfunction()
 
 # ld_test_runs(name PROGRAM...): the test executable `name` starts these programs of the

@@ -13,7 +13,8 @@
 # that holds the program). LD_WINE_DESKTOP=WIDTHxHEIGHT runs the program inside a Wine
 # virtual desktop of that size instead, in a second prefix of its own: there the display
 # offers many modes and ChangeDisplaySettings really switches them. LD_WINE_TEMPLATE=ROOT
-# makes a new prefix as a copy of ROOT's booted one (half a second instead of a boot's ten).
+# makes a new prefix as a copy of ROOT's booted one (a twentieth of a second and 10 MB, its
+# system files shared with ROOT's, instead of a boot's ten seconds and 700 MB).
 set -u
 
 WINE=${LD_WINE:-/usr/lib/wine/wine64}
@@ -114,23 +115,59 @@ start_xvfb() {
   die "no Xvfb could be started (see $ROOT/xvfb.log)"
 }
 
+# A prefix's ready mark names the Wine that made it. Copies share the template's system
+# files (copy_prefix), which Wine would bring up to date in place for a new Wine: so a
+# prefix made by another Wine is made again, booted or copied, before any program runs in
+# it (its old files stay with the copies that still hold them, until those are made again).
+WINE_BUILD=$("$WINE" --version 2>/dev/null)
+is_ready() { [ -f "$1" ] && [ "$(cat "$1")" = "$WINE_BUILD" ]; }
+mark_ready() { echo "$WINE_BUILD" >"$1"; }
+# Ends the server of a prefix that is about to be made again.
+end_server() {
+  [ -d "$1" ] || return 0
+  WINEPREFIX="$1" "$WINESERVER" -k >/dev/null 2>&1
+  WINEPREFIX="$1" "$WINESERVER" -w >/dev/null 2>&1
+  return 0
+}
+
 boot_prefix() {
   if [ -n "${LD_WINE_DESKTOP:-}" ]; then
     boot_desktop_prefix
     return
   fi
-  [ -f "$WINEPREFIX/.ld-ready" ] && return
+  is_ready "$WINEPREFIX/.ld-ready" && return
+  end_server "$WINEPREFIX"
   if [ -n "${LD_WINE_TEMPLATE:-}" ] && [ "$(cd "$LD_WINE_TEMPLATE" 2>/dev/null && pwd)" != "$ROOT" ]; then
     copy_template_prefix
     return
   fi
+  rm -rf "$WINEPREFIX"
   "$WINE" wineboot -i 9>&- </dev/null >"$ROOT/boot.log" 2>&1 || die "wineboot failed (see $ROOT/boot.log)"
   # Unmanaged windows: closing a window takes 0.8 s instead of 2 s without a window
   # manager, and new windows get the keyboard focus.
   "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
     9>&- </dev/null >>"$ROOT/boot.log" 2>&1 || die "could not configure the prefix"
   "$WINESERVER" -w 9>&-
-  touch "$WINEPREFIX/.ld-ready"
+  mark_ready "$WINEPREFIX/.ld-ready"
+}
+
+# copy_prefix FROM TO: a booted prefix for another root. The system folder, nearly all of a
+# prefix's 700 MB, is only ever written by a boot: its files are shared as hard links
+# (folders are the copy's own, so a file made or removed there stays in the copy). The
+# registry and the users' folders are copied.
+copy_prefix() {
+  rm -rf "$2"
+  mkdir -p "$2/drive_c" || return 1
+  local entry
+  for entry in "$1"/* "$1"/.[!.]* "$1"/drive_c/* "$1"/drive_c/.[!.]*; do
+    [ -e "$entry" ] || [ -L "$entry" ] || continue
+    case ${entry#"$1"/} in
+    drive_c) ;;
+    drive_c/windows) cp -al "$entry" "$2/drive_c/" || return 1 ;;
+    drive_c/*) cp -a "$entry" "$2/drive_c/" || return 1 ;;
+    *) cp -a "$entry" "$2/" || return 1 ;;
+    esac
+  done
 }
 
 copy_template_prefix() {
@@ -139,8 +176,7 @@ copy_template_prefix() {
     die "could not boot the template prefix in $LD_WINE_TEMPLATE"
   local template from to link
   template=$(cd "$LD_WINE_TEMPLATE" && pwd)
-  rm -rf "$WINEPREFIX"
-  cp -a "$template/prefix" "$WINEPREFIX" || die "could not copy $template/prefix"
+  copy_prefix "$template/prefix" "$WINEPREFIX" || die "could not copy $template/prefix"
   rm -f "$WINEPREFIX"/.ld-ready*
   # The user folders (the desktop among them) link to the template's HOME: point them at
   # this root's own.
@@ -148,23 +184,23 @@ copy_template_prefix() {
   for link in "$WINEPREFIX"/drive_c/users/*/*; do
     [ -L "$link" ] && [ "$(readlink "$link")" = "$from" ] && ln -sfn "$HOME" "$link"
   done
-  touch "$WINEPREFIX/.ld-ready"
+  mark_ready "$WINEPREFIX/.ld-ready"
 }
 
 # A copy of the booted base prefix whose programs open in one virtual desktop.
 boot_desktop_prefix() {
   local size=$LD_WINE_DESKTOP
-  [ -f "$WINEPREFIX/.ld-ready-$size" ] && return
+  is_ready "$WINEPREFIX/.ld-ready-$size" && return
+  end_server "$WINEPREFIX"
   (WINEPREFIX="$BASE_PREFIX" LD_WINE_DESKTOP= boot_prefix)
-  rm -rf "$WINEPREFIX"
-  cp -a "$BASE_PREFIX" "$WINEPREFIX"
+  copy_prefix "$BASE_PREFIX" "$WINEPREFIX" || die "could not copy $BASE_PREFIX"
   rm -f "$WINEPREFIX"/.ld-ready*
   "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f \
     9>&- </dev/null >>"$ROOT/boot.log" 2>&1 || die "could not configure the desktop prefix"
   "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d "$size" /f \
     9>&- </dev/null >>"$ROOT/boot.log" 2>&1 || die "could not configure the desktop prefix"
   "$WINESERVER" -w 9>&-
-  touch "$WINEPREFIX/.ld-ready-$size"
+  mark_ready "$WINEPREFIX/.ld-ready-$size"
 }
 
 # A persistent server with no inherited descriptors, and the prefix's services started
