@@ -4,3 +4,5 @@
 
 // Whether the processor runs SSSE3 instructions (false where the build has no such path).
 bool cpuHasSsse3();
+// Whether the processor runs AVX2 instructions (false where the build has no such path).
+bool cpuHasAvx2();

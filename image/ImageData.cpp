@@ -1,5 +1,6 @@
 #include "image/ImageData.h"
 #include "image/ChannelSwap.h"
+#include "image/CpuFeatures.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +12,12 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #define LD_MIP_SSE2 1
 #include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+// Twice the width where the processor has AVX2 (chosen at run time).
+#if defined(__GNUC__) && defined(__x86_64__)
+#define LD_MIP_AVX2 1
+#include <immintrin.h>
 #endif
 
 bool isCompressedFormat(int f) { return f > 7; }
@@ -199,6 +206,33 @@ void boxFilter8(const uint8_t* src, uint8_t* dst, int w, int h, int channels)
     }
 }
 
+#ifdef LD_MIP_AVX2
+// The SSE2 step of boxFilter8x4 below at twice the width: eight output pixels a step for
+// as many as `dw` allows; returns how many it did. The 256-bit shuffles gather within each
+// 128-bit half, so the results come out in the 64-bit order 0, 2, 1, 3 and are put back.
+__attribute__((target("avx2"))) int boxFilterRowAvx2(const uint8_t* r0, const uint8_t* r1, uint8_t* dst, int dw)
+{
+    const __m256i one = _mm256_set1_epi8(1);
+    int x = 0;
+    for (; x + 8 <= dw; x += 8, r0 += 64, r1 += 64, dst += 32) {
+        const __m256 a0 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0)));
+        const __m256 a1 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + 32)));
+        const __m256 b0 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1)));
+        const __m256 b1 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + 32)));
+        const __m256i leftA = _mm256_castps_si256(_mm256_shuffle_ps(a0, a1, 0x88));
+        const __m256i rightA = _mm256_castps_si256(_mm256_shuffle_ps(a0, a1, 0xDD));
+        const __m256i leftB = _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, 0x88));
+        const __m256i rightB = _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, 0xDD));
+        const __m256i rowA = _mm256_avg_epu8(leftA, rightA), rowB = _mm256_avg_epu8(leftB, rightB);
+        const __m256i oddSum = _mm256_or_si256(_mm256_xor_si256(leftA, rightA), _mm256_xor_si256(leftB, rightB));
+        const __m256i high = _mm256_and_si256(_mm256_and_si256(_mm256_xor_si256(rowA, rowB), oddSum), one);
+        const __m256i out = _mm256_sub_epi8(_mm256_avg_epu8(rowA, rowB), high);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_permute4x64_epi64(out, 0xD8));
+    }
+    return x;
+}
+#endif
+
 // boxFilter8 for 4-byte pixels in a source at least 2 x 2, the case every 8-bit colour
 // chain spends its time in. Two pixels side by side are one little-endian word; its even
 // and odd bytes are spread into 16-bit lanes, where four values and the rounding 2 fit.
@@ -211,29 +245,41 @@ void boxFilter8x4(const uint8_t* src, uint8_t* dst, int w, int h)
     constexpr uint64_t rounding = 0x0000000000020002ull;
     const int dw = w / 2, dh = h / 2;
     const size_t row = size_t(w) * 4;
+#ifdef LD_MIP_AVX2
+    const bool avx2 = cpuHasAvx2();
+#endif
     for (int y = 0; y < dh; ++y) {
         const uint8_t* r0 = src + size_t(2 * y) * row;
         const uint8_t* r1 = r0 + row;
         int x = 0;
+#ifdef LD_MIP_AVX2
+        if (avx2) {
+            x = boxFilterRowAvx2(r0, r1, dst, dw);
+            r0 += size_t(x) * 8;
+            r1 += size_t(x) * 8;
+            dst += size_t(x) * 4;
+        }
+#endif
 #ifdef LD_MIP_SSE2
-        // Four output pixels a step: eight source pixels of each row in 16-bit lanes, the
-        // two rows added, then each pixel's left and right halves (the low and high
-        // halves of a register once pairs are regrouped).
-        const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+        // Four output pixels a step, in bytes: the left and right pixels of each pair
+        // gathered (even and odd words), averaged along each row and then across the two
+        // with pavgb, which rounds up at each step. Against the exact (a + b + c + d + 2) / 4
+        // that is one too high just when the two row averages have different low bits and
+        // either pair had an odd sum; that bit is taken off.
+        const __m128i one = _mm_set1_epi8(1);
         for (; x + 4 <= dw; x += 4, r0 += 32, r1 += 32, dst += 16) {
-            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0));
-            const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 16));
-            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1));
-            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 16));
-            const __m128i p01 = _mm_add_epi16(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(b0, zero));
-            const __m128i p23 = _mm_add_epi16(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(b0, zero));
-            const __m128i p45 = _mm_add_epi16(_mm_unpacklo_epi8(a1, zero), _mm_unpacklo_epi8(b1, zero));
-            const __m128i p67 = _mm_add_epi16(_mm_unpackhi_epi8(a1, zero), _mm_unpackhi_epi8(b1, zero));
-            const __m128i q01 = _mm_add_epi16(_mm_unpacklo_epi64(p01, p23), _mm_unpackhi_epi64(p01, p23));
-            const __m128i q23 = _mm_add_epi16(_mm_unpacklo_epi64(p45, p67), _mm_unpackhi_epi64(p45, p67));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
-                             _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(q01, two), 2),
-                                              _mm_srli_epi16(_mm_add_epi16(q23, two), 2)));
+            const __m128 a0 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0)));
+            const __m128 a1 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 16)));
+            const __m128 b0 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1)));
+            const __m128 b1 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 16)));
+            const __m128i leftA = _mm_castps_si128(_mm_shuffle_ps(a0, a1, 0x88));
+            const __m128i rightA = _mm_castps_si128(_mm_shuffle_ps(a0, a1, 0xDD));
+            const __m128i leftB = _mm_castps_si128(_mm_shuffle_ps(b0, b1, 0x88));
+            const __m128i rightB = _mm_castps_si128(_mm_shuffle_ps(b0, b1, 0xDD));
+            const __m128i rowA = _mm_avg_epu8(leftA, rightA), rowB = _mm_avg_epu8(leftB, rightB);
+            const __m128i oddSum = _mm_or_si128(_mm_xor_si128(leftA, rightA), _mm_xor_si128(leftB, rightB));
+            const __m128i high = _mm_and_si128(_mm_and_si128(_mm_xor_si128(rowA, rowB), oddSum), one);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_sub_epi8(_mm_avg_epu8(rowA, rowB), high));
         }
 #endif
         for (; x < dw; ++x, r0 += 8, r1 += 8, dst += 4) {

@@ -259,11 +259,10 @@ TEST(MipChain, CompressedImagesAreRefused)
 TEST(MipChain, FourBytePixelsMatchAPlainBoxFilterAtEverySize)
 {
     // Random bytes reach every carry of the rounding; odd, thin and square sizes reach the
-    // 2 x 2 loop for four-byte pixels (four output pixels a step, then one at a time) as
-    // well as the one for 1-wide and 1-high levels.
-    const int sizes[][2] = {{2, 2},  {8, 8},  {64, 16}, {5, 7},  {7, 5},   {2, 9},
-                            {9, 2},  {1, 6},  {6, 1},   {33, 3}, {22, 6},  {70, 5},
-                            {128, 4}, {15, 15}, {17, 2}};
+    // 2 x 2 loop for four-byte pixels (eight output pixels a step, four, then one at a time)
+    // as well as the one for 1-wide and 1-high levels.
+    const int sizes[][2] = {{2, 2},  {8, 8},  {64, 16}, {5, 7},  {7, 5},   {2, 9},  {9, 2},  {1, 6},
+                            {6, 1},  {33, 3}, {22, 6},  {70, 5}, {128, 4}, {15, 15}, {17, 2}, {27, 4}, {59, 3}};
     for (const auto& size : sizes) {
         const int w = size[0], h = size[1];
         ImageData image;
