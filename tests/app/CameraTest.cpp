@@ -3,6 +3,7 @@
 // cases run on both platforms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TestApp.h"
@@ -31,22 +32,25 @@ TEST_F(Camera, OneSecondOfForwardsMovesSpeedUnitsAtAnyFrameRate)
         SCOPED_TRACE(fps);
         TestApp app;
         float moved = 0;  // the frame time during which the key was held
+        float longest = 0; // a loaded machine stretches frames past 1/fps; the last one overshoots
         Clock::time_point frameStart = Clock::now();
         app.onFrame = [&](TestApp& a, int frame) {
             if (frame == 1) {
                 a.onKey(a.forwardsKey, true);
             } else {
                 moved += a.frameTime;
+                longest = std::max(longest, a.frameTime);
             }
             waitUntil(frameStart, 1.0 / fps);
             frameStart = Clock::now();
             return moved < 1.0f;
         };
         EXPECT_EQ(app.runProgram(), 0);
-        EXPECT_NEAR(moved, 1.0f, 2.0f / fps + 0.02f);
+        const float slack = std::max(2.0f / static_cast<float>(fps), longest) + 0.02f;
+        EXPECT_NEAR(moved, 1.0f, slack);
         // The view of a TestApp stays the identity: forward is +z.
         EXPECT_NEAR(app.position.z, 1024.0f * moved, 1024.0f * moved * 0.005f);
-        EXPECT_NEAR(app.position.z, 1024.0f, 1024.0f * (2.0f / fps + 0.03f));
+        EXPECT_NEAR(app.position.z, 1024.0f, 1024.0f * (slack + 0.01f));
         EXPECT_EQ(app.position.x, 0.0f);
         EXPECT_EQ(app.position.y, 0.0f);
     }

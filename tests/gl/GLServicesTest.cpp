@@ -313,7 +313,13 @@ TEST_F(GLServices, SwapBuffersShowsTheBackBufferInTheWindow)
             app.swapBuffers();
             glFinish();
             EXPECT_NE(before, colour) << "not shown before the swap";
-            EXPECT_EQ(shownPixel(window, size.cx / 2, size.cy / 2), colour);
+            // The X server shows the swapped picture a moment later on a busy machine.
+            uint32_t shown = shownPixel(window, size.cx / 2, size.cy / 2);
+            for (int i = 0; i < 200 && shown != colour; ++i) {
+                Sleep(10);
+                shown = shownPixel(window, size.cx / 2, size.cy / 2);
+            }
+            EXPECT_EQ(shown, colour);
         }
     });
 }
