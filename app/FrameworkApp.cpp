@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "app/CpuInfo.h"
+#include "app/MenuCommands.h"
 #include "platform/Process.h"
+#include "renderer/GraphicsDevice.h"
 #ifdef _WIN32
 #include "platform/FrameWindow.h"
 #else
@@ -170,6 +172,26 @@ int FrameworkApp::ExitInstance()
 }
 
 void FrameworkApp::adjustDisplayMode(int&, int&, int&, int&) {}
+
+void FrameworkApp::applyPreference(Preference p, bool on)
+{
+    switch (p) {
+    case Preference::InvertMouse:
+        break;  // the window's own mouse-look reads it
+    case Preference::VSync:
+        setVSync(on);
+        break;
+    case Preference::Anisotropic:
+        // Only the loaded textures change now; the device's flag for new ones is passed
+        // on when the window is created again.
+        if (device)
+            device->setAnisotropicLoaded(on);
+        break;
+    case Preference::ShowDebugInfo:
+        showDebugInfo = on;
+        break;
+    }
+}
 
 bool FrameworkApp::init() { return true; }
 bool FrameworkApp::exit() { return true; }

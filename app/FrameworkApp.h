@@ -18,6 +18,7 @@
 #include "text/TextString.h"
 
 class GraphicsDevice;
+enum class Preference;
 
 // What the message loop does when the main window is gone.
 enum RestartMode {
@@ -127,6 +128,9 @@ public:
 
     // The swap interval the user asked for; a timed playback holds it off while it runs.
     void setVSync(bool on);
+    // What a main window's preference item does to the running program besides being
+    // stored: VSync and debug info at once, anisotropic filtering on the loaded textures.
+    void applyPreference(Preference p, bool on);
     bool isTimedemoRunning() const { return timedemo.running; }
     // Runs one line through the console as a typed line; without a console, through
     // processCommand alone. The reply ends up in `reply`.

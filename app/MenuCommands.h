@@ -7,6 +7,41 @@ class TextString;
 // The on/off preferences of the Preferences menu.
 enum class Preference { InvertMouse, VSync, Anisotropic, ShowDebugInfo };
 
+// The preferences' values as a main window holds them.
+struct PreferenceFlags {
+    bool invertMouse = false;
+    bool vsync = false;
+    bool anisotropic = false;
+    bool showDebugInfo = false;
+};
+
+// Each preference with the settings value it is stored under and its field, in the
+// order of the enumeration, so that every main window stores them alike.
+struct PreferenceSetting {
+    Preference preference;
+    const char* valueName;
+    bool PreferenceFlags::*field;
+};
+inline constexpr PreferenceSetting kPreferenceSettings[] = {
+    {Preference::InvertMouse, "InvertMouse", &PreferenceFlags::invertMouse},
+    {Preference::VSync, "VSync", &PreferenceFlags::vsync},
+    {Preference::Anisotropic, "Anisotropic", &PreferenceFlags::anisotropic},
+    {Preference::ShowDebugInfo, "ShowDebugInfo", &PreferenceFlags::showDebugInfo},
+};
+static_assert(
+    [] {
+        for (int i = 0; i < 4; ++i)
+            if (static_cast<int>(kPreferenceSettings[i].preference) != i)
+                return false;
+        return true;
+    }(),
+    "one entry per preference, in its order");
+
+inline const PreferenceSetting& preferenceSetting(Preference p)
+{
+    return kPreferenceSettings[static_cast<int>(p)];
+}
+
 class MenuActions {
 public:
     virtual ~MenuActions() = default;

@@ -68,3 +68,12 @@ std::unique_ptr<platform::SettingsStore> makeSettingsStore() { return std::make_
 std::unique_ptr<platform::SettingsStore> makeSettingsStore() { return std::make_unique<platform::SettingsFile>(); }
 
 #endif
+
+void storeSetting(const char* name, int value)
+{
+    const auto store = makeSettingsStore();
+    if (!store->create())
+        return;
+    store->setValue(value, name);
+    store->close();
+}

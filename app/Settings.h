@@ -6,3 +6,5 @@
 #include "platform/SettingsStore.h"
 
 std::unique_ptr<platform::SettingsStore> makeSettingsStore();
+// Stores one value, making the store when there is none; nothing when it cannot be made.
+void storeSetting(const char* name, int value);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+
+#include "app/Settings.h"
 
 namespace {
 
@@ -80,4 +83,21 @@ void narrowForFullscreen(GrowArray<DisplayMode>& modes)
 {
     filterDisplayModes(modes, 640, 480, 32, 0x7fffffff, 0x7fffffff, 0x7fffffff, 0, 0x7fffffff);
     keepClosestRefreshRate(modes, 85);
+}
+
+bool storeFullscreenMode(const DisplayMode& mode, int& refreshRate)
+{
+    const auto store = makeSettingsStore();
+    if (!store->create())
+        return false;
+    store->setValue(mode.width, "Width");
+    store->setValue(mode.height, "Height");
+    char name[64];
+    std::snprintf(name, sizeof(name), "RefreshRate_%dx%d", mode.width, mode.height);
+    int rate = mode.refreshRate;
+    store->queryValue(rate, name);
+    store->setValue(rate, "RefreshRate");
+    store->close();
+    refreshRate = rate;
+    return true;
 }

@@ -25,3 +25,8 @@ int closestDisplayMode(const GrowArray<DisplayMode>& modes, int width, int heigh
 // The main window's narrowing of what the platform offers: at least 640 x 480 and 32 bits,
 // one rate per resolution, the one nearest to 85 Hz.
 void narrowForFullscreen(GrowArray<DisplayMode>& modes);
+// Stores a mode for the next fullscreen window: its size ("Width", "Height") and as
+// "RefreshRate" the rate stored for that size ("RefreshRate_<w>x<h>"), else the mode's
+// own. False, with nothing stored, when the settings cannot be written; else the stored
+// rate in `refreshRate`.
+bool storeFullscreenMode(const DisplayMode& mode, int& refreshRate);

@@ -4,15 +4,17 @@
 #include <cstdio>
 
 #include "app/FrameworkApp.h"
-#include "app/RegistryKey.h"
+#include "app/Settings.h"
 #include "platform/Thread.h"
-#include "renderer/GraphicsDevice.h"
 #include "shell/DisplayModeList.h"
 #include "shell/MainWindow.h"
 
 namespace {
 
 constexpr unsigned kMaxResolutionItems = MainWindow::CmdLastResolution - MainWindow::CmdFirstResolution + 1;
+// The menu item of each preference, in the order of the enumeration.
+constexpr unsigned kPreferenceItems[] = {MainWindow::CmdInvertMouse, MainWindow::CmdVSync,
+                                         MainWindow::CmdAnisotropic, MainWindow::CmdShowDebugInfo};
 
 void appendItem(HMENU menu, unsigned id, const char* text, bool checked = false)
 {
@@ -73,38 +75,28 @@ void MainWindow::buildMenuBar()
     }
     appendPopup(bar, modes, "Fullscreen");
 
-    HMENU prefs = CreatePopupMenu();
-    appendItem(prefs, CmdConfigureControls, "Configure controls ...");
-    appendItem(prefs, CmdInvertMouse, "Invert mouse", invertMouse);
-    appendSeparator(prefs);
-    appendItem(prefs, CmdVSync, "VSync", vsync);
-    appendItem(prefs, CmdAnisotropic, "Anisotropic", anisotropic);
+    HMENU preferences = CreatePopupMenu();
+    appendItem(preferences, CmdConfigureControls, "Configure controls ...");
+    appendItem(preferences, CmdInvertMouse, "Invert mouse", prefs.invertMouse);
+    appendSeparator(preferences);
+    appendItem(preferences, CmdVSync, "VSync", prefs.vsync);
+    appendItem(preferences, CmdAnisotropic, "Anisotropic", prefs.anisotropic);
     HMENU fsaa = CreatePopupMenu();
     appendItem(fsaa, CmdFirstMultisample, "Disabled", fsaaLevel == 0);
     appendSeparator(fsaa);
     appendItem(fsaa, CmdFirstMultisample + 1, "2x", fsaaLevel == 2);
     appendItem(fsaa, CmdFirstMultisample + 2, "4x", fsaaLevel == 4);
     appendItem(fsaa, CmdFirstMultisample + 3, "6x", fsaaLevel == 6);
-    appendPopup(prefs, fsaa, "Multisample FSAA");
-    appendSeparator(prefs);
-    appendItem(prefs, CmdShowDebugInfo, "Show debug info", showDebugInfo);
-    appendPopup(bar, prefs, "&Preferences");
+    appendPopup(preferences, fsaa, "Multisample FSAA");
+    appendSeparator(preferences);
+    appendItem(preferences, CmdShowDebugInfo, "Show debug info", prefs.showDebugInfo);
+    appendPopup(bar, preferences, "&Preferences");
 
     HMENU help = CreatePopupMenu();
     appendItem(help, CmdAbout, "&About");
     appendPopup(bar, help, "&Help");
 
     SetMenu(handle(), bar);
-}
-
-void MainWindow::storeSetting(const char* name, int value)
-{
-    RegistryKey key;
-    if (key.create(HKEY_LOCAL_MACHINE, kSettingsKeyPath, nullptr, REG_OPTION_NON_VOLATILE,
-                   KEY_ALL_ACCESS, nullptr) != ERROR_SUCCESS)
-        return;
-    key.setValue(value, name);
-    key.close();
 }
 
 void MainWindow::setCheck(unsigned id, bool checked)
@@ -152,18 +144,8 @@ void MainWindow::chooseResolution(int index)
         return;
     const DisplayMode& m = displayModes->mode(static_cast<unsigned>(index));
 
-    RegistryKey key;
-    if (key.create(HKEY_LOCAL_MACHINE, kSettingsKeyPath, nullptr, REG_OPTION_NON_VOLATILE,
-                   KEY_ALL_ACCESS, nullptr) == ERROR_SUCCESS) {
-        key.setValue(m.width, "Width");
-        key.setValue(m.height, "Height");
-        char name[64];
-        std::snprintf(name, sizeof(name), "RefreshRate_%dx%d", m.width, m.height);
-        int rate = m.refreshRate;
-        key.queryValue(rate, name);
-        key.setValue(rate, "RefreshRate");
-        key.close();
-    }
+    int rate = 0;
+    storeFullscreenMode(m, rate);
 
     const int id = CmdFirstResolution + index;
     if (checkedResolutionId != 0 && checkedResolutionId != id)
@@ -172,51 +154,15 @@ void MainWindow::chooseResolution(int index)
     checkedResolutionId = id;
 }
 
-bool MainWindow::preference(Preference p) const
-{
-    switch (p) {
-    case Preference::InvertMouse:
-        return invertMouse;
-    case Preference::VSync:
-        return vsync;
-    case Preference::Anisotropic:
-        return anisotropic;
-    case Preference::ShowDebugInfo:
-        return showDebugInfo;
-    }
-    return false;
-}
+bool MainWindow::preference(Preference p) const { return prefs.*preferenceSetting(p).field; }
 
 void MainWindow::setPreference(Preference p, bool on)
 {
-    switch (p) {
-    case Preference::InvertMouse:
-        invertMouse = on;
-        storeSetting("InvertMouse", on ? 1 : 0);
-        setCheck(CmdInvertMouse, on);
-        break;
-    case Preference::VSync:
-        vsync = on;
-        storeSetting("VSync", on ? 1 : 0);
-        setCheck(CmdVSync, on);
-        app->setVSync(on);
-        break;
-    case Preference::Anisotropic:
-        anisotropic = on;
-        storeSetting("Anisotropic", on ? 1 : 0);
-        setCheck(CmdAnisotropic, on);
-        // Only the loaded textures change now; the device's flag for new ones is passed
-        // on when the window is created again.
-        if (app->device)
-            app->device->setAnisotropicLoaded(on);
-        break;
-    case Preference::ShowDebugInfo:
-        showDebugInfo = on;
-        storeSetting("ShowDebugInfo", on ? 1 : 0);
-        setCheck(CmdShowDebugInfo, on);
-        app->showDebugInfo = on;
-        break;
-    }
+    const PreferenceSetting& setting = preferenceSetting(p);
+    prefs.*setting.field = on;
+    storeSetting(setting.valueName, on ? 1 : 0);
+    setCheck(kPreferenceItems[static_cast<int>(p)], on);
+    app->applyPreference(p, on);
 }
 
 // A new sample count needs a new pixel format, so the window is rebuilt with it.

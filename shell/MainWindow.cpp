@@ -121,12 +121,10 @@ void MainWindow::readSettings(bool useStoredFullscreen)
         return;
     if (useStoredFullscreen)
         readBool(key, fullscreen, "FullScreen");
-    readBool(key, vsync, "VSync");
-    readBool(key, anisotropic, "Anisotropic");
+    for (const PreferenceSetting& s : kPreferenceSettings)
+        readBool(key, prefs.*s.field, s.valueName);
     key.queryValue(fsaaLevel, "FSAALevel");
-    readBool(key, invertMouse, "InvertMouse");
     readBool(key, colorMipMaps, "ColorMipMaps");
-    readBool(key, showDebugInfo, "ShowDebugInfo");
     key.queryValue(fullscreenWidth, "Width");
     key.queryValue(fullscreenHeight, "Height");
     key.queryValue(fullscreenRefreshRate, "RefreshRate");
@@ -196,12 +194,12 @@ LRESULT MainWindow::onCreate(WPARAM wParam, LPARAM lParam)
     SetForegroundWindow(handle());
     SetFocus(handle());
 
-    app->setVSync(vsync);
+    app->setVSync(prefs.vsync);
     if (app->device) {
-        app->device->setAnisotropicDefault(anisotropic);
+        app->device->setAnisotropicDefault(prefs.anisotropic);
         app->device->setColorMipMaps(colorMipMaps);
     }
-    app->showDebugInfo = showDebugInfo;
+    app->showDebugInfo = prefs.showDebugInfo;
 
     graphicsReady = app->load();
     if (!graphicsReady) {
@@ -328,7 +326,7 @@ void MainWindow::onMouseMove(LPARAM position)
     POINT p = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
     ClientToScreen(handle(), &p);
     const float s = static_cast<float>(mouseSpeed) * 0.0005f;
-    app->rotateCamera(static_cast<float>(centerY - p.y) * s * (invertMouse ? 1.0f : -1.0f),
+    app->rotateCamera(static_cast<float>(centerY - p.y) * s * (prefs.invertMouse ? 1.0f : -1.0f),
                       static_cast<float>(centerX - p.x) * s, 0.0f);
     // The move that the re-centring causes is the next message; it must not jump again.
     recentreToggle = !recentreToggle;
@@ -356,16 +354,16 @@ bool MainWindow::onCommand(unsigned id)
             toggleFullscreen();
         return true;
     case CmdInvertMouse:
-        setPreference(Preference::InvertMouse, !invertMouse);
+        setPreference(Preference::InvertMouse, !prefs.invertMouse);
         return true;
     case CmdVSync:
-        setPreference(Preference::VSync, !vsync);
+        setPreference(Preference::VSync, !prefs.vsync);
         return true;
     case CmdAnisotropic:
-        setPreference(Preference::Anisotropic, !anisotropic);
+        setPreference(Preference::Anisotropic, !prefs.anisotropic);
         return true;
     case CmdShowDebugInfo:
-        setPreference(Preference::ShowDebugInfo, !showDebugInfo);
+        setPreference(Preference::ShowDebugInfo, !prefs.showDebugInfo);
         return true;
     case CmdConfigureControls:
         ControlsDialog::open(app);

@@ -88,7 +88,7 @@ public:
     POINT center() const { return {centerX, centerY}; }
     int getMouseSpeed() const { return mouseSpeed; }
     void setMouseSpeed(int speed) { mouseSpeed = speed; }
-    bool isMouseInverted() const { return invertMouse; }
+    bool isMouseInverted() const { return prefs.invertMouse; }
     // The identifier of the checked resolution item, 0 when none is.
     int checkedResolution() const { return checkedResolutionId; }
 
@@ -124,7 +124,6 @@ private:
     bool onCommand(unsigned id);
     void buildMenuBar();
     void setCheck(unsigned id, bool checked);
-    void storeSetting(const char* name, int value);
     void showAbout();
     LRESULT exchangeControls(bool store, ControlSettings& settings);
     void requestRestart(int mode);
@@ -165,10 +164,7 @@ private:
     int mouseSpeed = 5;
     int fsaaLevel = 0;
     bool colorMipMaps = false;
-    bool invertMouse = false;
-    bool vsync = false;
-    bool anisotropic = false;
-    bool showDebugInfo = false;
+    PreferenceFlags prefs;
     bool graphicsReady = false;
     bool consoleVisible = false;
 };

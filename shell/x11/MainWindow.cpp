@@ -50,15 +50,6 @@ void storeTypedSetting(const char* name, const char* valueText)
         store->setValue(value.number, name);
     store->close();
 }
-
-void storeSetting(const char* name, int value)
-{
-    const auto store = makeSettingsStore();
-    if (store->create()) {
-        store->setValue(value, name);
-        store->close();
-    }
-}
 }  // namespace
 
 platform::FrameWindow* MainWindow::make(FrameworkApp* app, int startMode) { return new MainWindow(app, startMode); }
@@ -124,12 +115,10 @@ void MainWindow::readSettings(bool useStoredFullscreen)
         return;
     if (useStoredFullscreen)
         readBool(*store, fullscreen, "FullScreen");
-    readBool(*store, vsync, "VSync");
-    readBool(*store, anisotropic, "Anisotropic");
+    for (const PreferenceSetting& s : kPreferenceSettings)
+        readBool(*store, prefs.*s.field, s.valueName);
     store->queryValue(fsaaLevel, "FSAALevel");
-    readBool(*store, invertMouse, "InvertMouse");
     readBool(*store, colorMipMaps, "ColorMipMaps");
-    readBool(*store, showDebugInfo, "ShowDebugInfo");
     store->queryValue(fullscreenWidth, "Width");
     store->queryValue(fullscreenHeight, "Height");
     store->queryValue(fullscreenRefreshRate, "RefreshRate");
@@ -166,12 +155,12 @@ bool MainWindow::onCreate()
     if (fullscreen)
         XGrabKeyboard(display(), handle(), True, GrabModeAsync, GrabModeAsync, CurrentTime);
     // Through the application, which keeps the stored choice for after a timed run.
-    app->setVSync(vsync);
+    app->setVSync(prefs.vsync);
     if (app->device) {
-        app->device->setAnisotropicDefault(anisotropic);
+        app->device->setAnisotropicDefault(prefs.anisotropic);
         app->device->setColorMipMaps(colorMipMaps);
     }
-    app->showDebugInfo = showDebugInfo;
+    app->showDebugInfo = prefs.showDebugInfo;
     app->setViewport(width(), height());
     app->consoleHost = this;
 
@@ -311,8 +300,8 @@ void MainWindow::onMouseMove(int x, int y)
     if (x == cx && y == cy)
         return;  // the move that re-centring made
     const float s = static_cast<float>(mouseSpeed) * 0.0005f;
-    app->rotateCamera(static_cast<float>(cy - y) * s * (invertMouse ? 1.0f : -1.0f), static_cast<float>(cx - x) * s,
-                      0.0f);
+    app->rotateCamera(static_cast<float>(cy - y) * s * (prefs.invertMouse ? 1.0f : -1.0f),
+                      static_cast<float>(cx - x) * s, 0.0f);
     warpPointer(cx, cy);
 }
 
@@ -465,61 +454,19 @@ void MainWindow::chooseResolution(int index)
     const DisplayMode& m = displayModes->mode(static_cast<unsigned>(index));
     fullscreenWidth = m.width;
     fullscreenHeight = m.height;
-    const auto store = makeSettingsStore();
-    if (store->create()) {
-        store->setValue(m.width, "Width");
-        store->setValue(m.height, "Height");
-        char name[64];
-        std::snprintf(name, sizeof(name), "RefreshRate_%dx%d", m.width, m.height);
-        int rate = m.refreshRate;
-        store->queryValue(rate, name);
-        store->setValue(rate, "RefreshRate");
+    int rate = 0;
+    if (storeFullscreenMode(m, rate))
         fullscreenRefreshRate = rate;
-        store->close();
-    }
 }
 
-bool MainWindow::preference(Preference p) const
-{
-    switch (p) {
-    case Preference::InvertMouse:
-        return invertMouse;
-    case Preference::VSync:
-        return vsync;
-    case Preference::Anisotropic:
-        return anisotropic;
-    case Preference::ShowDebugInfo:
-        return showDebugInfo;
-    }
-    return false;
-}
+bool MainWindow::preference(Preference p) const { return prefs.*preferenceSetting(p).field; }
 
 void MainWindow::setPreference(Preference p, bool on)
 {
-    switch (p) {
-    case Preference::InvertMouse:
-        invertMouse = on;
-        storeSetting("InvertMouse", on ? 1 : 0);
-        break;
-    case Preference::VSync:
-        vsync = on;
-        storeSetting("VSync", on ? 1 : 0);
-        app->setVSync(on);
-        break;
-    case Preference::Anisotropic:
-        anisotropic = on;
-        storeSetting("Anisotropic", on ? 1 : 0);
-        // Only the loaded textures change now; the device's flag for new ones is passed
-        // on when the window is created again.
-        if (app->device)
-            app->device->setAnisotropicLoaded(on);
-        break;
-    case Preference::ShowDebugInfo:
-        showDebugInfo = on;
-        storeSetting("ShowDebugInfo", on ? 1 : 0);
-        app->showDebugInfo = on;
-        break;
-    }
+    const PreferenceSetting& setting = preferenceSetting(p);
+    prefs.*setting.field = on;
+    storeSetting(setting.valueName, on ? 1 : 0);
+    app->applyPreference(p, on);
 }
 
 // A new sample count needs a new visual, so the window is rebuilt with it.

@@ -87,10 +87,7 @@ private:
     int mouseSpeed = 5;
     int fsaaLevel = 0;
     bool colorMipMaps = false;
-    bool invertMouse = false;
-    bool vsync = false;
-    bool anisotropic = false;
-    bool showDebugInfo = false;
+    PreferenceFlags prefs;
     bool graphicsReady = false;
     bool consoleVisible = false;
 };
