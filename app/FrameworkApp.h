@@ -15,6 +15,7 @@
 #else
 #include "platform/x11/Application.h"
 #endif
+#include "platform/PixelFormat.h"
 #include "text/TextString.h"
 
 class GraphicsDevice;
@@ -28,15 +29,7 @@ enum RestartMode {
     Windowed = 3,
 };
 
-// Bit counts the application asks of the pixel format.
-struct PixelFormatRequest {
-    int redBits;
-    int greenBits;
-    int blueBits;
-    int alphaBits;
-    int depthBits;
-    int stencilBits;
-};
+using platform::PixelFormatRequest;
 
 #ifdef _WIN32
 // Asks the main window's console, on the application's thread, to run a line as if it

@@ -101,16 +101,7 @@ int GLFrameworkApp::pixelFormatAttributes(const PixelFormatRequest& request, int
         {WGL_SAMPLE_BUFFERS_ARB, 1},
         {WGL_SAMPLES_ARB, samples},
     };
-    const int used = samples > 0 ? 11 : 9;
-    if (capacity < used * 2 + 1)
-        return 0;
-    int n = 0;
-    for (int i = 0; i < used; ++i) {
-        out[n++] = pairs[i][0];
-        out[n++] = pairs[i][1];
-    }
-    out[n++] = 0;
-    return n;
+    return platform::writeAttributeList(pairs, samples > 0 ? 11 : 9, out, capacity);
 }
 
 bool GLFrameworkApp::createGraphics(HWND window, int multisample, bool, int)

@@ -43,10 +43,8 @@ bool GLFrameworkApp::createGraphics(platform::NativeWindow window, int multisamp
     windowSize(display, window, width, height);
 
     auto* context = new platform::GLContext();
-    const platform::PixelBits bits{request.redBits, request.greenBits, request.blueBits,
-                                   request.alphaBits, request.depthBits, request.stencilBits};
     // Without a context nothing can be drawn: report it rather than run frames into nothing.
-    if (!context->create(display, window, width, height, bits, multisample)) {
+    if (!context->create(display, window, width, height, request, multisample)) {
         delete context;
         return false;
     }

@@ -48,32 +48,24 @@ GLXFBConfig chooseConfig(Display* display, int screen, const int* attributes)
 
 GLContext::~GLContext() { destroy(); }
 
-int GLContext::attributes(const PixelBits& bits, int samples, int* out, int capacity)
+int GLContext::attributes(const PixelFormatRequest& request, int samples, int* out, int capacity)
 {
     const int pairs[][2] = {
         {GLX_X_RENDERABLE, True},
         {GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT},
         {GLX_RENDER_TYPE, GLX_RGBA_BIT},
         {GLX_DOUBLEBUFFER, True},
-        {GLX_RED_SIZE, bits.red},
-        {GLX_GREEN_SIZE, bits.green},
-        {GLX_BLUE_SIZE, bits.blue},
-        {GLX_ALPHA_SIZE, bits.alpha},
-        {GLX_DEPTH_SIZE, bits.depth},
-        {GLX_STENCIL_SIZE, bits.stencil},
+        {GLX_RED_SIZE, request.redBits},
+        {GLX_GREEN_SIZE, request.greenBits},
+        {GLX_BLUE_SIZE, request.blueBits},
+        {GLX_ALPHA_SIZE, request.alphaBits},
+        {GLX_DEPTH_SIZE, request.depthBits},
+        {GLX_STENCIL_SIZE, request.stencilBits},
         {kSampleBuffers, 1},
         {kSamples, samples},
     };
-    const int used = samples > 0 ? 12 : 10;
-    if (capacity < used * 2 + 1)
-        return 0;
-    int n = 0;
-    for (int i = 0; i < used; ++i) {
-        out[n++] = pairs[i][0];
-        out[n++] = pairs[i][1];
-    }
-    out[n++] = None;
-    return n;
+    static_assert(None == 0, "the chooser's list ends in None");
+    return writeAttributeList(pairs, samples > 0 ? 12 : 10, out, capacity);
 }
 
 bool GLContext::hasExtension(Display* display, int screen, const char* name)
@@ -86,7 +78,7 @@ void* GLContext::procAddress(const char* name)
     return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
 }
 
-bool GLContext::create(Display* display, Window parent, int width, int height, const PixelBits& bits,
+bool GLContext::create(Display* display, Window parent, int width, int height, const PixelFormatRequest& request,
                        int samples)
 {
     destroy();
@@ -96,11 +88,11 @@ bool GLContext::create(Display* display, Window parent, int width, int height, c
     int attributeList[32];
     GLXFBConfig config = nullptr;
     if (samples > 0 && hasExtension(display, screen, "GLX_ARB_multisample")) {
-        attributes(bits, samples, attributeList, 32);
+        attributes(request, samples, attributeList, 32);
         config = chooseConfig(display, screen, attributeList);
     }
     if (!config) {
-        attributes(bits, 0, attributeList, 32);
+        attributes(request, 0, attributeList, 32);
         config = chooseConfig(display, screen, attributeList);
     }
     if (!config)

@@ -8,16 +8,9 @@
 
 #include <GL/glx.h>
 
-namespace platform {
+#include "platform/PixelFormat.h"
 
-struct PixelBits {
-    int red;
-    int green;
-    int blue;
-    int alpha;
-    int depth;
-    int stencil;
-};
+namespace platform {
 
 class GLContext {
 public:
@@ -28,7 +21,8 @@ public:
 
     // False when no visual fits even without multisampling, or no context could be made
     // current; then nothing is left behind.
-    bool create(Display* display, Window parent, int width, int height, const PixelBits& bits, int samples);
+    bool create(Display* display, Window parent, int width, int height, const PixelFormatRequest& request,
+                int samples);
     void destroy();
     bool isCreated() const { return context_ != nullptr; }
 
@@ -46,7 +40,7 @@ public:
     // The glXChooseFBConfig attribute pairs for a request, ended by None; the two
     // multisample pairs only when `samples` is above 0. The count of ints written, 0 when
     // `capacity` is too small.
-    static int attributes(const PixelBits& bits, int samples, int* out, int capacity);
+    static int attributes(const PixelFormatRequest& request, int samples, int* out, int capacity);
     // Whether the GLX extension string of the screen names `name` (a whole word).
     static bool hasExtension(Display* display, int screen, const char* name);
     // An entry point by name through glXGetProcAddressARB.

@@ -12,11 +12,11 @@
 #include "platform/x11/X11TestApp.h"
 
 using platform::GLContext;
-using platform::PixelBits;
+using platform::PixelFormatRequest;
 
 namespace {
 
-constexpr PixelBits kRequest{8, 8, 8, 8, 24, 8};
+constexpr PixelFormatRequest kRequest{8, 8, 8, 8, 24, 8};
 
 TEST(GLContextAttributes, PairsForTheRequestWithMultisampleOnlyWhenAsked)
 {
