@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "TestApp.h"
+#include "app/CpuInfo.h"
 #include "support/TestPlatform.h"
 
 namespace {
@@ -21,6 +22,30 @@ void waitUntil(const Clock::time_point& start, double seconds)
     }
 }
 
+// Counter ticks per second against the steady clock over 50 ms, each end taken between two
+// counter reads that lie close together. The application's own start-up measurement spans a
+// few milliseconds, and on a loaded machine one preemption inside it puts the clock off many
+// times over (a second of its time then lasts a minute); the case below times a second of it.
+int64_t steadyTicksPerSecond()
+{
+    auto mark = [](uint64_t& ticks) {
+        for (int attempt = 0;; ++attempt) {
+            const uint64_t before = readTimeStampCounter();
+            const Clock::time_point now = Clock::now();
+            const uint64_t after = readTimeStampCounter();
+            if (after - before < 20000 || attempt == 1000) {
+                ticks = before + (after - before) / 2;
+                return now;
+            }
+        }
+    };
+    uint64_t t0 = 0, t1 = 0;
+    const Clock::time_point c0 = mark(t0);
+    testplatform::sleepMs(50);
+    const Clock::time_point c1 = mark(t1);
+    return static_cast<int64_t>(static_cast<double>(t1 - t0) / std::chrono::duration<double>(c1 - c0).count());
+}
+
 class Camera : public ::testing::Test {
 protected:
     testplatform::SettingsGuard guard;
@@ -28,9 +53,11 @@ protected:
 
 TEST_F(Camera, OneSecondOfForwardsMovesSpeedUnitsAtAnyFrameRate)
 {
+    const int64_t ticksPerSecond = steadyTicksPerSecond();
     for (double fps : {10.0, 60.0, 1000.0}) {
         SCOPED_TRACE(fps);
         TestApp app;
+        app.onInit = [&](TestApp& a) { a.cpuFrequency = ticksPerSecond; };
         float moved = 0;  // the frame time during which the key was held
         float longest = 0; // a loaded machine stretches frames past 1/fps; the last one overshoots
         Clock::time_point frameStart = Clock::now();

@@ -20,6 +20,8 @@ public:
 
     // Called from drawFrame with the 1-based frame number; its result is drawFrame's.
     std::function<bool(TestApp&, int frame)> onFrame = [](TestApp&, int) { return false; };
+    // Called from init(), after the clock's measurement and before the main window.
+    std::function<void(TestApp&)> onInit = [](TestApp&) {};
     bool createGraphicsResult = true;
     bool loadResult = true;
 
@@ -45,6 +47,11 @@ public:
         return Run();
     }
 
+    bool init() override
+    {
+        onInit(*this);
+        return true;
+    }
     void selectPixelFormat(PixelFormatRequest& r) override { r = {8, 8, 8, 8, 24, 8}; }
     TextString graphicsErrors() override { return TextString(); }
     void setViewport(int w, int h) override { viewports.emplace_back(w, h); }
