@@ -55,15 +55,15 @@ bool FrameworkApp::processCommand(const char* line, TextString& output)
         return false;
 
     if (equalsIgnoringCase(token, "pos")) {
-        output.appendFormat("(%f, %f, %f)", static_cast<double>(position.x),
-                            static_cast<double>(position.y), static_cast<double>(position.z));
+        output.appendFormat("(%f, %f, %f)", static_cast<double>(position.x), static_cast<double>(position.y),
+                            static_cast<double>(position.z));
     } else if (equalsIgnoringCase(token, "setpos")) {
         float v[3];
         readThreeNumbers(reader, token, v);
         position = Vector3(v[0], v[1], v[2]);
     } else if (equalsIgnoringCase(token, "angles")) {
-        output.appendFormat("(%f, %f, %f)", static_cast<double>(angles.x),
-                            static_cast<double>(angles.y), static_cast<double>(angles.z));
+        output.appendFormat("(%f, %f, %f)", static_cast<double>(angles.x), static_cast<double>(angles.y),
+                            static_cast<double>(angles.z));
     } else if (equalsIgnoringCase(token, "setangles")) {
         float v[3];
         readThreeNumbers(reader, token, v);

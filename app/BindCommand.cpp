@@ -6,8 +6,8 @@
 #include "text/TextString.h"
 
 const char* const kBindingActions[kBindingActionCount] = {
-    "left", "right", "forwards", "backwards", "up", "down",
-    "reset", "screenshot", "showfps", "console", "demomode",
+    "left",  "right",      "forwards", "backwards", "up",       "down",
+    "reset", "screenshot", "showfps",  "console",   "demomode",
 };
 
 namespace {

@@ -21,8 +21,8 @@ CpuidResult cpuid(uint32_t leaf)
 #if defined(_MSC_VER)
     int regs[4];
     __cpuid(regs, static_cast<int>(leaf));
-    r = {static_cast<uint32_t>(regs[0]), static_cast<uint32_t>(regs[1]),
-         static_cast<uint32_t>(regs[2]), static_cast<uint32_t>(regs[3])};
+    r = {static_cast<uint32_t>(regs[0]), static_cast<uint32_t>(regs[1]), static_cast<uint32_t>(regs[2]),
+         static_cast<uint32_t>(regs[3])};
 #else
     __cpuid(leaf, r.eax, r.ebx, r.ecx, r.edx);
 #endif

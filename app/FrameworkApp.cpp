@@ -126,8 +126,7 @@ bool FrameworkApp::OnIdle(long)
 {
     prevCounter = counter;
     counter = static_cast<int64_t>(readTimeStampCounter());
-    frameTime = static_cast<float>(static_cast<double>(counter - prevCounter) /
-                                   static_cast<double>(cpuFrequency));
+    frameTime = static_cast<float>(static_cast<double>(counter - prevCounter) / static_cast<double>(cpuFrequency));
     time += frameTime;
 
     updateControls();

@@ -93,8 +93,7 @@ public:
     virtual void swapBuffers() = 0;
     virtual bool destroyGraphics(platform::NativeWindow window) = 0;
     virtual void takeScreenshot() = 0;
-    virtual void drawText(const char* text, float x, float y, float charWidth,
-                          float charHeight) = 0;
+    virtual void drawText(const char* text, float x, float y, float charWidth, float charHeight) = 0;
 
     // The frame-rate counter in the top-left corner: one sample of this frame, the median
     // of the recent ones drawn. The frame loop calls it when showFps is set and the font

@@ -9,16 +9,11 @@
 #endif
 
 const KeyBinding kKeyBindings[kKeyBindingCount] = {
-    {&FrameworkApp::leftKey, "LeftKey", VK_LEFT},
-    {&FrameworkApp::rightKey, "RightKey", VK_RIGHT},
-    {&FrameworkApp::forwardsKey, "ForwardsKey", VK_UP},
-    {&FrameworkApp::backwardsKey, "BackwardsKey", VK_DOWN},
-    {&FrameworkApp::upKey, "UpKey", VK_CONTROL},
-    {&FrameworkApp::downKey, "DownKey", VK_SHIFT},
-    {&FrameworkApp::resetKey, "ResetKey", VK_RETURN},
-    {&FrameworkApp::screenshotKey, "ScreenshotKey", VK_F9},
-    {&FrameworkApp::showFpsKey, "ShowFpsKey", VK_SPACE},
-    {&FrameworkApp::consoleKey, "ConsoleKey", VK_TAB},
+    {&FrameworkApp::leftKey, "LeftKey", VK_LEFT},        {&FrameworkApp::rightKey, "RightKey", VK_RIGHT},
+    {&FrameworkApp::forwardsKey, "ForwardsKey", VK_UP},  {&FrameworkApp::backwardsKey, "BackwardsKey", VK_DOWN},
+    {&FrameworkApp::upKey, "UpKey", VK_CONTROL},         {&FrameworkApp::downKey, "DownKey", VK_SHIFT},
+    {&FrameworkApp::resetKey, "ResetKey", VK_RETURN},    {&FrameworkApp::screenshotKey, "ScreenshotKey", VK_F9},
+    {&FrameworkApp::showFpsKey, "ShowFpsKey", VK_SPACE}, {&FrameworkApp::consoleKey, "ConsoleKey", VK_TAB},
     {&FrameworkApp::demoModeKey, nullptr, 'F'},
 };
 // The "bind" command names them in this order.

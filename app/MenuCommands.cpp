@@ -6,12 +6,11 @@
 #include "text/TextString.h"
 #include "text/TokenReader.h"
 
-const char kAboutText[] =
-    "This application was written by Kelva.\n"
-    "\n"
-    "E-mail: kelva@kelva.example\n"
-    "Messenger: 555 0142 17\n"
-    "Web: http://www.kelva.example/";
+const char kAboutText[] = "This application was written by Kelva.\n"
+                          "\n"
+                          "E-mail: kelva@kelva.example\n"
+                          "Messenger: 555 0142 17\n"
+                          "Web: http://www.kelva.example/";
 
 namespace {
 

@@ -24,13 +24,12 @@ LONG RegistryKey::open(HKEY parent, const char* subKey, REGSAM access)
     return status;
 }
 
-LONG RegistryKey::create(HKEY parent, const char* subKey, char* className, DWORD options,
-                         REGSAM access, SECURITY_ATTRIBUTES* security, DWORD* disposition)
+LONG RegistryKey::create(HKEY parent, const char* subKey, char* className, DWORD options, REGSAM access,
+                         SECURITY_ATTRIBUTES* security, DWORD* disposition)
 {
     HKEY key = nullptr;
     DWORD created = 0;
-    LONG status = RegCreateKeyExA(parent, subKey, 0, className, options, access, security,
-                                  &key, &created);
+    LONG status = RegCreateKeyExA(parent, subKey, 0, className, options, access, security, &key, &created);
     if (status == ERROR_SUCCESS) {
         hold(key);
         if (disposition)
@@ -52,8 +51,7 @@ LONG RegistryKey::queryValue(int& value, const char* name)
 {
     int buffer = value;
     DWORD size = sizeof(buffer);
-    LONG status = RegQueryValueExA(key_, name, nullptr, nullptr,
-                                   reinterpret_cast<BYTE*>(&buffer), &size);
+    LONG status = RegQueryValueExA(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&buffer), &size);
     // A shorter value (a one-byte binary, say) fills only part of the buffer; the rest
     // keeps the previous content's bytes, as a raw 4-byte read does.
     if (status == ERROR_SUCCESS)
@@ -63,6 +61,5 @@ LONG RegistryKey::queryValue(int& value, const char* name)
 
 LONG RegistryKey::setValue(int value, const char* name)
 {
-    return RegSetValueExA(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                          sizeof(value));
+    return RegSetValueExA(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
 }

@@ -22,8 +22,8 @@ public:
     // Opens an existing key; on success the key held so far is closed first.
     LONG open(HKEY parent, const char* subKey, REGSAM access);
     // Creates or opens a key; on success the key held so far is closed first.
-    LONG create(HKEY parent, const char* subKey, char* className, DWORD options,
-                REGSAM access, SECURITY_ATTRIBUTES* security, DWORD* disposition = nullptr);
+    LONG create(HKEY parent, const char* subKey, char* className, DWORD options, REGSAM access,
+                SECURITY_ATTRIBUTES* security, DWORD* disposition = nullptr);
     // Closes the held key, if any; 0 when nothing is held.
     LONG close();
     // Reads a value into a 4-byte buffer whatever its type; on failure `value` keeps its

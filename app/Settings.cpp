@@ -13,7 +13,10 @@ namespace {
 // key does it.
 class RegistrySettings : public platform::SettingsStore {
 public:
-    bool open() override { return key.open(HKEY_LOCAL_MACHINE, kSettingsKeyPath, KEY_ALL_ACCESS) == ERROR_SUCCESS; }
+    bool open() override
+    {
+        return key.open(HKEY_LOCAL_MACHINE, kSettingsKeyPath, KEY_ALL_ACCESS) == ERROR_SUCCESS;
+    }
     bool create() override
     {
         return key.create(HKEY_LOCAL_MACHINE, kSettingsKeyPath, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
@@ -37,7 +40,8 @@ public:
         std::vector<BYTE> data(65536);
         for (DWORD i = 0;; ++i) {
             DWORD nameSize = sizeof(name), type = 0, dataSize = static_cast<DWORD>(data.size() - 1);
-            const LONG result = RegEnumValueA(key.handle(), i, name, &nameSize, nullptr, &type, data.data(), &dataSize);
+            const LONG result =
+                RegEnumValueA(key.handle(), i, name, &nameSize, nullptr, &type, data.data(), &dataSize);
             if (result == ERROR_NO_MORE_ITEMS)
                 return true;
             if (result != ERROR_SUCCESS)
@@ -46,7 +50,8 @@ public:
             v.name.assign(name, nameSize);
             v.isText = type == REG_SZ;
             if (v.isText)
-                v.text.assign(reinterpret_cast<const char*>(data.data()), strnlen(reinterpret_cast<const char*>(data.data()), dataSize));
+                v.text.assign(reinterpret_cast<const char*>(data.data()),
+                              strnlen(reinterpret_cast<const char*>(data.data()), dataSize));
             else
                 std::memcpy(&v.number, data.data(), dataSize < 4 ? dataSize : 4);
             out.push_back(v);

@@ -74,8 +74,8 @@ void FrameworkApp::runConsoleLine(const char* line, TextString& reply)
 #ifdef _WIN32
     ConsoleLine request{line, TextString()};
     if (mainWindow && mainWindow->handle() &&
-        SendMessageA(mainWindow->handle(), kConsoleMessage, kConsoleRunLine,
-                     reinterpret_cast<LPARAM>(&request)) == kConsoleAnswer) {
+        SendMessageA(mainWindow->handle(), kConsoleMessage, kConsoleRunLine, reinterpret_cast<LPARAM>(&request)) ==
+            kConsoleAnswer) {
         reply.assign(request.reply);
         return;
     }

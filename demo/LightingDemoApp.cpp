@@ -4,8 +4,8 @@
 
 #include "glext/Extensions.h"
 #include "glext/GLCalls.h"
-#include "renderer/GLGraphicsDevice.h"
 #include "model/GLMesh.h"
+#include "renderer/GLGraphicsDevice.h"
 #include "text/FailureReason.h"
 
 #include <string>
@@ -14,11 +14,10 @@ namespace {
 
 // One texture per model batch, in batch order.
 const char* const kTexturePaths[] = {
-    "../Models/DmTutorial/BrownFloor.dds", "../Models/DmTutorial/Demwall.dds",
-    "../Models/DmTutorial/Demwall2.dds",   "../Models/DmTutorial/BrownBase.dds",
-    "../Models/DmTutorial/Angle1.dds",     "../Models/DmTutorial/Angle2.dds",
-    "../Models/DmTutorial/Demon1.dds",     "../Models/DmTutorial/Demon2.dds",
-    "../Models/DmTutorial/DemWin6.dds",    "../Models/DmTutorial/Lampon2.dds",
+    "../Models/DmTutorial/BrownFloor.dds", "../Models/DmTutorial/Demwall.dds", "../Models/DmTutorial/Demwall2.dds",
+    "../Models/DmTutorial/BrownBase.dds",  "../Models/DmTutorial/Angle1.dds",  "../Models/DmTutorial/Angle2.dds",
+    "../Models/DmTutorial/Demon1.dds",     "../Models/DmTutorial/Demon2.dds",  "../Models/DmTutorial/DemWin6.dds",
+    "../Models/DmTutorial/Lampon2.dds",
 };
 const char* const kModelPath = "../Models/DmTutorial/DmTutorial.kmdl";
 const char* const kFontPath = "../Textures/font2.dds";
@@ -32,7 +31,7 @@ const Light kLights[] = {
     {ColorRGBA(1, 0.7f, 0.1f), Vector3(-160, -40, -70)},
 };
 
-} // namespace
+}  // namespace
 
 LightingDemoApp::~LightingDemoApp() { delete model; }
 

@@ -197,9 +197,8 @@ void GLFrameworkApp::setContextDefaults(bool multisample)
 
 void GLFrameworkApp::appendErrorName(TextString& out, unsigned code)
 {
-    static const char* const names[] = {"GL_INVALID_ENUM",     "GL_INVALID_VALUE",
-                                        "GL_INVALID_OPERATION", "GL_STACK_OVERFLOW",
-                                        "GL_STACK_UNDERFLOW",  "GL_OUT_OF_MEMORY"};
+    static const char* const names[] = {"GL_INVALID_ENUM",   "GL_INVALID_VALUE",   "GL_INVALID_OPERATION",
+                                        "GL_STACK_OVERFLOW", "GL_STACK_UNDERFLOW", "GL_OUT_OF_MEMORY"};
     if (code >= GL_INVALID_ENUM && code <= GL_OUT_OF_MEMORY)
         out.append(names[code - GL_INVALID_ENUM]);
     else
@@ -387,8 +386,7 @@ void GLFrameworkApp::saveScreenshot(const char* name, int width, int height)
 
     // OpenGL reads bottom row first; the file wants the window's top row first.
     for (int y = 0; y < height; ++y)
-        std::memcpy(flipped + row * static_cast<size_t>(y),
-                    read + row * static_cast<size_t>(height - 1 - y), row);
+        std::memcpy(flipped + row * static_cast<size_t>(y), read + row * static_cast<size_t>(height - 1 - y), row);
     std::free(read);
 
     ImageData image;
@@ -396,8 +394,7 @@ void GLFrameworkApp::saveScreenshot(const char* name, int width, int height)
     image.save(name, true);
 }
 
-void GLFrameworkApp::drawText(const char* text, float x, float y, float charWidth,
-                              float charHeight)
+void GLFrameworkApp::drawText(const char* text, float x, float y, float charWidth, float charHeight)
 {
     if (!text)
         return;

@@ -125,5 +125,4 @@ protected:
     static void setContextDefaults(bool multisample);
     // The back buffer of `width` x `height` pixels as a TGA file, top row first.
     void saveScreenshot(const char* name, int width, int height);
-
 };

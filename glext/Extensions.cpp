@@ -51,8 +51,8 @@ void loadTable(const char* gl, Loader getProcAddress)
 #define LD_FIND_GL(flag) flag = isExtensionSupported(gl, #flag);
 #define LD_FETCH(type, name) name = entryPoint<type>(getProcAddress(#name));
 #define LD_FETCH_GROUP(condition, list) \
-    if (condition) {                    \
-        list(LD_FETCH)                  \
+    if (condition) { \
+        list(LD_FETCH) \
     }
     LD_GL_EXTENSION_FLAGS(LD_FIND_GL)
     // The SGIS name of edge clamping shares the EXT flag.
@@ -73,18 +73,16 @@ void loadTable(const char* gl, Loader getProcAddress)
 
 #ifdef _WIN32
 
-void loadExtensionsWith(HDC dc, ExtensionProcLoader getProcAddress,
-                        ExtensionStringReader getString)
+void loadExtensionsWith(HDC dc, ExtensionProcLoader getProcAddress, ExtensionStringReader getString)
 {
     // The ARB and EXT forms of the WGL string differ in their arguments: each is called
     // through its own type.
     const char* wgl = nullptr;
-    if (auto arb = entryPoint<PFNWGLGETEXTENSIONSSTRINGARBPROC>(
-            getProcAddress("wglGetExtensionsStringARB"))) {
+    if (auto arb = entryPoint<PFNWGLGETEXTENSIONSSTRINGARBPROC>(getProcAddress("wglGetExtensionsStringARB"))) {
         wglExtensionsStringPresent = true;
         wgl = arb(dc);
-    } else if (auto ext = entryPoint<PFNWGLGETEXTENSIONSSTRINGEXTPROC>(
-                   getProcAddress("wglGetExtensionsStringEXT"))) {
+    } else if (auto ext =
+                   entryPoint<PFNWGLGETEXTENSIONSSTRINGEXTPROC>(getProcAddress("wglGetExtensionsStringEXT"))) {
         wglExtensionsStringPresent = true;
         wgl = ext();
     }
@@ -96,10 +94,7 @@ void loadExtensionsWith(HDC dc, ExtensionProcLoader getProcAddress,
     loadTable(gl, getProcAddress);
 }
 
-void loadExtensions(HDC dc)
-{
-    loadExtensionsWith(dc, wglGetProcAddress, glGetString);
-}
+void loadExtensions(HDC dc) { loadExtensionsWith(dc, wglGetProcAddress, glGetString); }
 
 #else
 

@@ -110,64 +110,47 @@ typedef void(APIENTRYP PFNGLDELETEOBJECTGL2PROC)(GLhandleGL2 object);
 typedef void(APIENTRYP PFNGLDELETEOBJECTSGL2PROC)(GLsizei count, GLhandleGL2* objects);
 typedef GLhandleGL2(APIENTRYP PFNGLGETHANDLEGL2PROC)(GLenum pname);
 typedef void(APIENTRYP PFNGLDETACHOBJECTGL2PROC)(GLhandleGL2 container, GLhandleGL2 attached);
-typedef void(APIENTRYP PFNGLOBJECTPARAMETERFGL2PROC)(GLhandleGL2 object, GLenum pname,
-                                                      GLfloat param);
+typedef void(APIENTRYP PFNGLOBJECTPARAMETERFGL2PROC)(GLhandleGL2 object, GLenum pname, GLfloat param);
 typedef void(APIENTRYP PFNGLOBJECTPARAMETERIGL2PROC)(GLhandleGL2 object, GLenum pname, GLint param);
-typedef void(APIENTRYP PFNGLGETOBJECTPARAMETERFVGL2PROC)(GLhandleGL2 object, GLenum pname,
-                                                          GLfloat* params);
-typedef void(APIENTRYP PFNGLGETOBJECTPARAMETERIVGL2PROC)(GLhandleGL2 object, GLenum pname,
-                                                          GLint* params);
+typedef void(APIENTRYP PFNGLGETOBJECTPARAMETERFVGL2PROC)(GLhandleGL2 object, GLenum pname, GLfloat* params);
+typedef void(APIENTRYP PFNGLGETOBJECTPARAMETERIVGL2PROC)(GLhandleGL2 object, GLenum pname, GLint* params);
 typedef GLhandleGL2(APIENTRYP PFNGLCREATESHADEROBJECTGL2PROC)(GLenum shaderType);
-typedef void(APIENTRYP PFNGLLOADSHADERGL2PROC)(GLhandleGL2 shader, GLsizei count,
-                                                const GLcharARB** strings, const GLint* lengths);
-typedef void(APIENTRYP PFNGLAPPENDSHADERGL2PROC)(GLhandleGL2 shader, const GLcharARB* string,
-                                                  GLint length);
+typedef void(APIENTRYP PFNGLLOADSHADERGL2PROC)(GLhandleGL2 shader, GLsizei count, const GLcharARB** strings,
+                                               const GLint* lengths);
+typedef void(APIENTRYP PFNGLAPPENDSHADERGL2PROC)(GLhandleGL2 shader, const GLcharARB* string, GLint length);
 typedef GLboolean(APIENTRYP PFNGLCOMPILESHADERGL2PROC)(GLhandleGL2 shader);
 typedef const GLcharARB*(APIENTRYP PFNGLGETINFOLOGGL2PROC)(GLhandleGL2 object, GLint* length);
-typedef const GLcharARB*(APIENTRYP PFNGLGETSHADERSTRINGGL2PROC)(GLhandleGL2 shader,
-                                                                  GLint* length);
+typedef const GLcharARB*(APIENTRYP PFNGLGETSHADERSTRINGGL2PROC)(GLhandleGL2 shader, GLint* length);
 typedef GLhandleGL2(APIENTRYP PFNGLCREATEPROGRAMOBJECTGL2PROC)(void);
-typedef GLboolean(APIENTRYP PFNGLATTACHSHADEROBJECTGL2PROC)(GLhandleGL2 program,
-                                                             GLhandleGL2 shader);
+typedef GLboolean(APIENTRYP PFNGLATTACHSHADEROBJECTGL2PROC)(GLhandleGL2 program, GLhandleGL2 shader);
 typedef GLboolean(APIENTRYP PFNGLLINKPROGRAMGL2PROC)(GLhandleGL2 program);
 typedef GLboolean(APIENTRYP PFNGLUSEPROGRAMOBJECTGL2PROC)(GLhandleGL2 program);
 typedef void(APIENTRYP PFNGLLOADUNIFORM1FGL2PROC)(GLint location, GLfloat x);
 typedef void(APIENTRYP PFNGLLOADUNIFORM2FGL2PROC)(GLint location, GLfloat x, GLfloat y);
 typedef void(APIENTRYP PFNGLLOADUNIFORM3FGL2PROC)(GLint location, GLfloat x, GLfloat y, GLfloat z);
-typedef void(APIENTRYP PFNGLLOADUNIFORM4FGL2PROC)(GLint location, GLfloat x, GLfloat y, GLfloat z,
-                                                   GLfloat w);
+typedef void(APIENTRYP PFNGLLOADUNIFORM4FGL2PROC)(GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w);
 typedef void(APIENTRYP PFNGLLOADUNIFORM1FVGL2PROC)(GLint location, const GLfloat* value);
 typedef void(APIENTRYP PFNGLLOADUNIFORM2FVGL2PROC)(GLint location, const GLfloat* value);
 typedef void(APIENTRYP PFNGLLOADUNIFORM3FVGL2PROC)(GLint location, const GLfloat* value);
 typedef void(APIENTRYP PFNGLLOADUNIFORM4FVGL2PROC)(GLint location, const GLfloat* value);
 typedef void(APIENTRYP PFNGLLOADUNIFORMINTGL2PROC)(GLint location, GLint value);
 typedef void(APIENTRYP PFNGLLOADUNIFORMBOOLGL2PROC)(GLint location, GLint value);
-typedef void(APIENTRYP PFNGLLOADUNIFORMARRAY1FVGL2PROC)(GLint location, GLsizei count,
-                                                         const GLfloat* value);
-typedef void(APIENTRYP PFNGLLOADUNIFORMARRAY2FVGL2PROC)(GLint location, GLsizei count,
-                                                         const GLfloat* value);
-typedef void(APIENTRYP PFNGLLOADUNIFORMARRAY3FVGL2PROC)(GLint location, GLsizei count,
-                                                         const GLfloat* value);
-typedef void(APIENTRYP PFNGLLOADUNIFORMARRAY4FVGL2PROC)(GLint location, GLsizei count,
-                                                         const GLfloat* value);
+typedef void(APIENTRYP PFNGLLOADUNIFORMARRAY1FVGL2PROC)(GLint location, GLsizei count, const GLfloat* value);
+typedef void(APIENTRYP PFNGLLOADUNIFORMARRAY2FVGL2PROC)(GLint location, GLsizei count, const GLfloat* value);
+typedef void(APIENTRYP PFNGLLOADUNIFORMARRAY3FVGL2PROC)(GLint location, GLsizei count, const GLfloat* value);
+typedef void(APIENTRYP PFNGLLOADUNIFORMARRAY4FVGL2PROC)(GLint location, GLsizei count, const GLfloat* value);
 typedef void(APIENTRYP PFNGLLOADUNIFORMMATRIX2FVGL2PROC)(GLint location, const GLfloat* value);
 typedef void(APIENTRYP PFNGLLOADUNIFORMMATRIX3FVGL2PROC)(GLint location, const GLfloat* value);
 typedef void(APIENTRYP PFNGLLOADUNIFORMMATRIX4FVGL2PROC)(GLint location, const GLfloat* value);
-typedef void(APIENTRYP PFNGLLOADUNIFORMMATRIXARRAY2FVGL2PROC)(GLint location, GLsizei count,
-                                                               const GLfloat* value);
-typedef void(APIENTRYP PFNGLLOADUNIFORMMATRIXARRAY3FVGL2PROC)(GLint location, GLsizei count,
-                                                               const GLfloat* value);
-typedef void(APIENTRYP PFNGLLOADUNIFORMMATRIXARRAY4FVGL2PROC)(GLint location, GLsizei count,
-                                                               const GLfloat* value);
+typedef void(APIENTRYP PFNGLLOADUNIFORMMATRIXARRAY2FVGL2PROC)(GLint location, GLsizei count, const GLfloat* value);
+typedef void(APIENTRYP PFNGLLOADUNIFORMMATRIXARRAY3FVGL2PROC)(GLint location, GLsizei count, const GLfloat* value);
+typedef void(APIENTRYP PFNGLLOADUNIFORMMATRIXARRAY4FVGL2PROC)(GLint location, GLsizei count, const GLfloat* value);
 typedef GLint(APIENTRYP PFNGLGETUNIFORMLOCATIONGL2PROC)(GLhandleGL2 program, const GLcharARB* name);
-typedef void(APIENTRYP PFNGLGETUNIFORMFVGL2PROC)(GLhandleGL2 program, GLint location,
-                                                  GLfloat* params);
-typedef void(APIENTRYP PFNGLGETUNIFORMIVGL2PROC)(GLhandleGL2 program, GLint location,
-                                                  GLint* params);
+typedef void(APIENTRYP PFNGLGETUNIFORMFVGL2PROC)(GLhandleGL2 program, GLint location, GLfloat* params);
+typedef void(APIENTRYP PFNGLGETUNIFORMIVGL2PROC)(GLhandleGL2 program, GLint location, GLint* params);
 typedef void(APIENTRYP PFNGLBINDATTRIBUTELOCATIONGL2PROC)(GLhandleGL2 program, GLuint index,
-                                                           const GLcharARB* name);
-typedef const GLcharARB*(APIENTRYP PFNGLGETACTIVEATTRIBUTESGL2PROC)(GLhandleGL2 program,
-                                                                      GLint* count);
+                                                          const GLcharARB* name);
+typedef const GLcharARB*(APIENTRYP PFNGLGETACTIVEATTRIBUTESGL2PROC)(GLhandleGL2 program, GLint* count);
 
 // The flags in the order the loader tests them. GL_SGIS_texture_edge_clamp has no flag of
 // its own: it sets GL_EXT_texture_edge_clamp.
@@ -250,8 +233,7 @@ typedef const GLcharARB*(APIENTRYP PFNGLGETACTIVEATTRIBUTESGL2PROC)(GLhandleGL2 
 #endif
 
 // Entry points per extension, in fetch order: X(pointer type, name).
-#define LD_ENTRIES_ARB_multisample(X) \
-    X(PFNGLSAMPLECOVERAGEARBPROC, glSampleCoverageARB)
+#define LD_ENTRIES_ARB_multisample(X) X(PFNGLSAMPLECOVERAGEARBPROC, glSampleCoverageARB)
 
 #define LD_ENTRIES_ARB_multitexture(X) \
     X(PFNGLACTIVETEXTUREARBPROC, glActiveTextureARB) \
@@ -462,21 +444,17 @@ typedef const GLcharARB*(APIENTRYP PFNGLGETACTIVEATTRIBUTESGL2PROC)(GLhandleGL2 
     X(PFNGLNORMALSTREAM3DATIPROC, glNormalStream3dATI) \
     X(PFNGLNORMALSTREAM3DVATIPROC, glNormalStream3dvATI)
 
-#define LD_ENTRIES_EXT_blend_color(X) \
-    X(PFNGLBLENDCOLOREXTPROC, glBlendColorEXT)
+#define LD_ENTRIES_EXT_blend_color(X) X(PFNGLBLENDCOLOREXTPROC, glBlendColorEXT)
 
-#define LD_ENTRIES_EXT_blend_func_separate(X) \
-    X(PFNGLBLENDFUNCSEPARATEEXTPROC, glBlendFuncSeparateEXT)
+#define LD_ENTRIES_EXT_blend_func_separate(X) X(PFNGLBLENDFUNCSEPARATEEXTPROC, glBlendFuncSeparateEXT)
 
-#define LD_ENTRIES_EXT_blend_equation(X) \
-    X(PFNGLBLENDEQUATIONEXTPROC, glBlendEquationEXT)
+#define LD_ENTRIES_EXT_blend_equation(X) X(PFNGLBLENDEQUATIONEXTPROC, glBlendEquationEXT)
 
 #define LD_ENTRIES_EXT_compiled_vertex_array(X) \
     X(PFNGLLOCKARRAYSEXTPROC, glLockArraysEXT) \
     X(PFNGLUNLOCKARRAYSEXTPROC, glUnlockArraysEXT)
 
-#define LD_ENTRIES_EXT_draw_range_elements(X) \
-    X(PFNGLDRAWRANGEELEMENTSEXTPROC, glDrawRangeElementsEXT)
+#define LD_ENTRIES_EXT_draw_range_elements(X) X(PFNGLDRAWRANGEELEMENTSEXTPROC, glDrawRangeElementsEXT)
 
 #define LD_ENTRIES_EXT_fog_coord(X) \
     X(PFNGLFOGCOORDFEXTPROC, glFogCoordfEXT) \
@@ -485,11 +463,9 @@ typedef const GLcharARB*(APIENTRYP PFNGLGETACTIVEATTRIBUTESGL2PROC)(GLhandleGL2 
     X(PFNGLFOGCOORDDVEXTPROC, glFogCoorddvEXT) \
     X(PFNGLFOGCOORDPOINTEREXTPROC, glFogCoordPointerEXT)
 
-#define LD_ENTRIES_EXT_polygon_offset(X) \
-    X(PFNGLPOLYGONOFFSETEXTPROC, glPolygonOffsetEXT)
+#define LD_ENTRIES_EXT_polygon_offset(X) X(PFNGLPOLYGONOFFSETEXTPROC, glPolygonOffsetEXT)
 
-#define LD_ENTRIES_EXT_texture3D(X) \
-    X(PFNGLTEXIMAGE3DEXTPROC, glTexImage3DEXT)
+#define LD_ENTRIES_EXT_texture3D(X) X(PFNGLTEXIMAGE3DEXTPROC, glTexImage3DEXT)
 
 #define LD_ENTRIES_EXT_vertex_shader(X) \
     X(PFNGLBEGINVERTEXSHADEREXTPROC, glBeginVertexShaderEXT) \
@@ -640,18 +616,15 @@ typedef const GLcharARB*(APIENTRYP PFNGLGETACTIVEATTRIBUTESGL2PROC)(GLhandleGL2 
     X(PFNWGLRELEASETEXIMAGEARBPROC, wglReleaseTexImageARB) \
     X(PFNWGLSETPBUFFERATTRIBARBPROC, wglSetPbufferAttribARB)
 
-#define LD_ENTRIES_WGL_EXT_swap_control(X) \
-    X(PFNWGLSWAPINTERVALEXTPROC, wglSwapIntervalEXT)
+#define LD_ENTRIES_WGL_EXT_swap_control(X) X(PFNWGLSWAPINTERVALEXTPROC, wglSwapIntervalEXT)
 
 // The GLX pointer types, spelled out so that this header needs no Xlib.
 typedef void (*LdSwapIntervalEXTProc)(struct _XDisplay* display, unsigned long drawable, int interval);
 typedef int (*LdSwapIntervalMESAProc)(unsigned int interval);
 
-#define LD_ENTRIES_GLX_EXT_swap_control(X) \
-    X(LdSwapIntervalEXTProc, glXSwapIntervalEXT)
+#define LD_ENTRIES_GLX_EXT_swap_control(X) X(LdSwapIntervalEXTProc, glXSwapIntervalEXT)
 
-#define LD_ENTRIES_GLX_MESA_swap_control(X) \
-    X(LdSwapIntervalMESAProc, glXSwapIntervalMESA)
+#define LD_ENTRIES_GLX_MESA_swap_control(X) X(LdSwapIntervalMESAProc, glXSwapIntervalMESA)
 
 // Every entry list with the condition under which the loader fetches it: G(condition, list).
 #ifdef _WIN32
@@ -728,8 +701,7 @@ void loadExtensions(HDC dc);
 // loadExtensions with the two driver functions it uses replaced, for tests.
 using ExtensionProcLoader = PROC(WINAPI*)(LPCSTR name);
 using ExtensionStringReader = const GLubyte*(WINAPI*)(GLenum name);
-void loadExtensionsWith(HDC dc, ExtensionProcLoader getProcAddress,
-                        ExtensionStringReader getString);
+void loadExtensionsWith(HDC dc, ExtensionProcLoader getProcAddress, ExtensionStringReader getString);
 #else
 // Sets every flag and fetches the entry points (through glXGetProcAddressARB) of the
 // present extensions for the context current on the display's screen.

@@ -6,7 +6,7 @@ namespace {
 const GLenum kUnknownUnit = 0;
 GLenum clientUnit = kUnknownUnit;
 uint32_t generation = 0;
-} // namespace
+}  // namespace
 
 void clientActiveTexture(GLenum unit)
 {

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 struct GLCallCounts {
-    uint32_t state = 0;      // enables, modes, texture environment, pointers, matrices, unit switches
-    uint32_t binds = 0;      // textures, programs, buffers
-    uint32_t parameters = 0; // program constants
-    uint32_t draws = 0;      // draw calls and immediate-mode vertices
-    uint32_t cacheHits = 0;  // compare-then-set comparisons that needed no call
+    uint32_t state = 0;       // enables, modes, texture environment, pointers, matrices, unit switches
+    uint32_t binds = 0;       // textures, programs, buffers
+    uint32_t parameters = 0;  // program constants
+    uint32_t draws = 0;       // draw calls and immediate-mode vertices
+    uint32_t cacheHits = 0;   // compare-then-set comparisons that needed no call
     uint32_t cacheMisses = 0;
 
     uint32_t calls() const { return state + binds + parameters + draws; }

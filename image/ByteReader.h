@@ -47,10 +47,7 @@ public:
         return p;
     }
     bool skip(size_t n) { return take(n) != nullptr; }
-    void seek(size_t pos)
-    {
-        pos_ = pos <= size_ ? pos : size_;
-    }
+    void seek(size_t pos) { pos_ = pos <= size_ ? pos : size_; }
 
 private:
     const uint8_t* data_;

@@ -11,7 +11,7 @@
 #include <tmmintrin.h>
 #endif
 
-#if defined(__BYTE_ORDER__) // GCC and Clang define it; MSVC builds only for little-endian machines
+#if defined(__BYTE_ORDER__)  // GCC and Clang define it; MSVC builds only for little-endian machines
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are read as little-endian words");
 #endif
 
@@ -98,8 +98,8 @@ __attribute__((target("ssse3"))) void copySwap24Ssse3(const uint8_t* s, uint8_t*
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
         const __m128i o0 = _mm_or_si128(_mm_shuffle_epi8(a, k00), _mm_shuffle_epi8(b, k01));
-        const __m128i o1 =
-            _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, k10), _mm_shuffle_epi8(b, k11)), _mm_shuffle_epi8(c, k12));
+        const __m128i o1 = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, k10), _mm_shuffle_epi8(b, k11)),
+                                        _mm_shuffle_epi8(c, k12));
         const __m128i o2 = _mm_or_si128(_mm_shuffle_epi8(b, k21), _mm_shuffle_epi8(c, k22));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), o0);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), o1);
@@ -130,7 +130,7 @@ __attribute__((target("ssse3"))) void copySwap32Ssse3(const uint8_t* s, uint8_t*
 
 #endif
 
-} // namespace
+}  // namespace
 
 bool swapKernelAvailable(SwapKernel kernel)
 {

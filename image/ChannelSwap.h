@@ -8,8 +8,8 @@
 #include <cstdint>
 
 enum class SwapKernel {
-    Scalar, // every compiler and processor
-    Ssse3,  // byte shuffles, 16 pixels a step
+    Scalar,  // every compiler and processor
+    Ssse3,   // byte shuffles, 16 pixels a step
 };
 
 // Whether this build and this processor can run `kernel`.

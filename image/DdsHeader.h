@@ -5,12 +5,12 @@
 
 struct DdsHeader {
     static constexpr size_t kSize = 128;
-    static constexpr uint32_t kMagic = 0x20534444; // "DDS "
+    static constexpr uint32_t kMagic = 0x20534444;  // "DDS "
 
     uint32_t magic;
     uint32_t height, width, depth;
     uint32_t mipCount;
-    const uint8_t* fourCC; // four characters, inside the reader's buffer
+    const uint8_t* fourCC;  // four characters, inside the reader's buffer
     uint32_t rgbBitCount;
 };
 

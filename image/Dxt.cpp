@@ -33,7 +33,8 @@ inline void colourTable(const uint8_t* colour, bool hasThreeColourMode, uint32_t
     table[0] = texelWord(r0, g0, b0, opaque);
     table[1] = texelWord(r1, g1, b1, opaque);
     const uint32_t third = texelWord((2 * r0 + r1 + 1) / 3, (2 * g0 + g1 + 1) / 3, (2 * b0 + b1 + 1) / 3, opaque);
-    const uint32_t twoThirds = texelWord((r0 + 2 * r1 + 1) / 3, (g0 + 2 * g1 + 1) / 3, (b0 + 2 * b1 + 1) / 3, opaque);
+    const uint32_t twoThirds =
+        texelWord((r0 + 2 * r1 + 1) / 3, (g0 + 2 * g1 + 1) / 3, (b0 + 2 * b1 + 1) / 3, opaque);
     const uint32_t half = texelWord((r0 + r1 + 1) >> 1, (g0 + g1 + 1) >> 1, (b0 + b1 + 1) >> 1, opaque);
     const bool fourColour = c0 > c1 || !hasThreeColourMode;
     table[2] = fourColour ? third : half;
@@ -175,7 +176,7 @@ struct ColourBlock {
 // The interpolated colours of one mode: colour k of a channel is
 // (w0 * e0 + w1 * e1 + 1) / d for endpoints e0, e1 with weights and divisor of that mode.
 struct ColourMode {
-    int8_t weights[16]; // w0, w1 of colours 0..3, twice (red and green, then blue)
+    int8_t weights[16];   // w0, w1 of colours 0..3, twice (red and green, then blue)
     uint16_t divisor[8];  // 65536 / d, rounded up: the division is a multiply-high
     uint8_t alpha[16];    // bytes 12..15: the DXT1 alpha of each index; the rest 0
 };
@@ -194,32 +195,37 @@ __attribute__((target("ssse3"))) inline ColourBlock colourBlockSsse3(__m128i b, 
     // Endpoint channels in lanes r0, r1, g0, g1, b0, b1: each field shifted to the top of the
     // low byte, the bits of the next field below it masked off.
     const __m128i endpoints = _mm_and_si128(
-        _mm_srli_epi16(_mm_mullo_epi16(_mm_shuffle_epi32(b, 0xAA), _mm_setr_epi16(1, 1, 32, 32, 2048, 2048, 0, 0)), 8),
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_shuffle_epi32(b, 0xAA), _mm_setr_epi16(1, 1, 32, 32, 2048, 2048, 0, 0)),
+                       8),
         _mm_setr_epi16(0xF8, 0xF8, 0xFC, 0xFC, 0xF8, 0xF8, 0, 0));
     // The four colours, channel by channel (pmaddubsw on the byte pair e0, e1).
     const __m128i weights = _mm_load_si128(reinterpret_cast<const __m128i*>(mode.weights));
     const __m128i divisor = _mm_load_si128(reinterpret_cast<const __m128i*>(mode.divisor));
     const __m128i one = _mm_set1_epi16(1);
     const __m128i rg = _mm_mulhi_epu16(
-        _mm_add_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(endpoints, _mm_setr_epi8(0, 2, 0, 2, 0, 2, 0, 2, 4, 6, 4, 6,
-                                                                                    4, 6, 4, 6)),
+        _mm_add_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(endpoints, _mm_setr_epi8(0, 2, 0, 2, 0, 2, 0, 2, 4, 6, 4,
+                                                                                  6, 4, 6, 4, 6)),
                                         weights),
                       one),
         divisor);
     const __m128i bb = _mm_mulhi_epu16(
-        _mm_add_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(endpoints, _mm_set1_epi16(0x0A08)), weights), one), divisor);
+        _mm_add_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(endpoints, _mm_set1_epi16(0x0A08)), weights), one),
+        divisor);
 
     // Two-bit colour indexes: each texel's lane takes its row's byte, a multiply moves its
     // index to the top bits (by 14 minus its offset 0, 2, 4 or 6) and a shift brings it down.
-    const __m128i colourShift = _mm_setr_epi16(1 << 14, 1 << 12, 1 << 10, 1 << 8, 1 << 14, 1 << 12, 1 << 10, 1 << 8);
-    const __m128i indexLow = _mm_srli_epi16(
-        _mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(12, 12, 12, 12, 12, 12, 12, 12, 13, 13, 13, 13, 13, 13, 13, 13)),
-                        colourShift),
-        14);
-    const __m128i indexHigh = _mm_srli_epi16(
-        _mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(14, 14, 14, 14, 14, 14, 14, 14, 15, 15, 15, 15, 15, 15, 15, 15)),
-                        colourShift),
-        14);
+    const __m128i colourShift =
+        _mm_setr_epi16(1 << 14, 1 << 12, 1 << 10, 1 << 8, 1 << 14, 1 << 12, 1 << 10, 1 << 8);
+    const __m128i indexLow =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(12, 12, 12, 12, 12, 12, 12, 12, 13, 13,
+                                                                         13, 13, 13, 13, 13, 13)),
+                                       colourShift),
+                       14);
+    const __m128i indexHigh =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(14, 14, 14, 14, 14, 14, 14, 14, 15, 15,
+                                                                         15, 15, 15, 15, 15, 15)),
+                                       colourShift),
+                       14);
     return {_mm_packus_epi16(rg, bb), _mm_packus_epi16(indexLow, indexHigh)};
 }
 
@@ -248,7 +254,8 @@ __attribute__((target("ssse3"))) inline void storeBlockRows(uint8_t* out, size_t
 
 // A whole DXT1 block; index 3 of a three-colour block is black and transparent.
 template <int Channels>
-__attribute__((target("ssse3"))) inline void decodeDxt1BlockSsse3(uint8_t* out, const uint8_t* block, size_t rowBytes)
+__attribute__((target("ssse3"))) inline void decodeDxt1BlockSsse3(uint8_t* out, const uint8_t* block,
+                                                                  size_t rowBytes)
 {
     const __m128i b = _mm_slli_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(block)), 8);
     const ColourMode& mode = loadLE16(block) > loadLE16(block + 2) ? fourColours : threeColours;
@@ -275,15 +282,16 @@ __attribute__((target("ssse3"))) inline void decodeDxt5BlockSsse3(uint8_t* out, 
     // Alpha codes as a0 * w0 + a1 * w1 in each lane (pmaddubsw on the byte pair a0, a1), then
     // the division by 7 or 5 as a multiply-high, exact for sums up to 7 * 255.
     const __m128i ends = _mm_shuffle_epi8(b, _mm_set1_epi16(0x0100));
-    const __m128i sevenths = _mm_mulhi_epu16(
-        _mm_maddubs_epi16(ends, _mm_setr_epi8(7, 0, 0, 7, 6, 1, 5, 2, 4, 3, 3, 4, 2, 5, 1, 6)), _mm_set1_epi16(9363));
+    const __m128i sevenths =
+        _mm_mulhi_epu16(_mm_maddubs_epi16(ends, _mm_setr_epi8(7, 0, 0, 7, 6, 1, 5, 2, 4, 3, 3, 4, 2, 5, 1, 6)),
+                        _mm_set1_epi16(9363));
     // Six-code blocks end in 0 and 255.
     const __m128i fifths = _mm_or_si128(
         _mm_mulhi_epu16(_mm_maddubs_epi16(ends, _mm_setr_epi8(5, 0, 0, 5, 4, 1, 3, 2, 2, 3, 1, 4, 0, 0, 0, 0)),
                         _mm_set1_epi16(13108)),
         _mm_setr_epi16(0, 0, 0, 0, 0, 0, 0, 255));
-    const __m128i eightCodes =
-        _mm_cmpgt_epi16(_mm_maddubs_epi16(ends, _mm_set1_epi16(int16_t(0xFF01))), _mm_setzero_si128()); // a0 - a1 > 0
+    const __m128i eightCodes = _mm_cmpgt_epi16(_mm_maddubs_epi16(ends, _mm_set1_epi16(int16_t(0xFF01))),
+                                               _mm_setzero_si128());  // a0 - a1 > 0
     const __m128i alpha16 = _mm_xor_si128(fifths, _mm_and_si128(_mm_xor_si128(sevenths, fifths), eightCodes));
     const __m128i alphas = _mm_packus_epi16(alpha16, alpha16);
 
@@ -292,10 +300,12 @@ __attribute__((target("ssse3"))) inline void decodeDxt5BlockSsse3(uint8_t* out, 
     // brings it down. The pattern of offsets repeats every eight texels (three bytes).
     const __m128i alphaShift = _mm_setr_epi16(1 << 13, 1 << 10, 1 << 7, 1 << 12, 1 << 9, 1 << 6, 1 << 11, 1 << 8);
     const __m128i alphaLow = _mm_srli_epi16(
-        _mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(2, 3, 2, 3, 2, 3, 3, 4, 3, 4, 3, 4, 4, 5, 4, 5)), alphaShift),
+        _mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(2, 3, 2, 3, 2, 3, 3, 4, 3, 4, 3, 4, 4, 5, 4, 5)),
+                        alphaShift),
         13);
     const __m128i alphaHigh = _mm_srli_epi16(
-        _mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(5, 6, 5, 6, 5, 6, 6, 7, 6, 7, 6, 7, 7, 8, 7, 8)), alphaShift),
+        _mm_mullo_epi16(_mm_shuffle_epi8(b, _mm_setr_epi8(5, 6, 5, 6, 5, 6, 6, 7, 6, 7, 6, 7, 7, 8, 7, 8)),
+                        alphaShift),
         13);
     const __m128i a = _mm_shuffle_epi8(alphas, _mm_packus_epi16(alphaLow, alphaHigh));
 
@@ -310,7 +320,8 @@ __attribute__((target("ssse3"))) inline void decodeDxt5BlockSsse3(uint8_t* out, 
 // A level of whole blocks by `Block`, the clipped ones at the right and bottom edges by
 // the scalar decoder.
 template <PixelFormat F, int Channels, void (*Block)(uint8_t*, const uint8_t*, size_t)>
-__attribute__((target("ssse3"))) void decodeLevelSsse3(uint8_t* output, const uint8_t* blocks, int width, int height)
+__attribute__((target("ssse3"))) void decodeLevelSsse3(uint8_t* output, const uint8_t* blocks, int width,
+                                                       int height)
 {
     constexpr size_t blockBytes = F == PixelFormat::Dxt1 ? 8 : 16;
     const int blocksWide = (width + 3) / 4, blocksHigh = (height + 3) / 4;
@@ -330,7 +341,7 @@ __attribute__((target("ssse3"))) void decodeLevelSsse3(uint8_t* output, const ui
 
 #endif
 
-} // namespace
+}  // namespace
 
 // Little-endian texel words: the byte order of memory is the order of the channels.
 #if defined(__BYTE_ORDER__)  // GCC and Clang define it; MSVC builds only for little-endian machines

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 enum class DxtDecoder {
-    Scalar, // every format, every compiler
-    Ssse3,  // whole DXT1 blocks, and DXT5 blocks into four channels; the rest as Scalar
+    Scalar,  // every format, every compiler
+    Ssse3,   // whole DXT1 blocks, and DXT5 blocks into four channels; the rest as Scalar
 };
 
 // Whether this build and this processor can run `decoder`.

@@ -28,10 +28,21 @@ bool isPackedFormat(int f) { return f == 7; }
 int formatChannelCount(int f)
 {
     switch (f) {
-    case 1: case 4: return 1;
-    case 2: case 5: case 7: case 8: return 3;
-    case 3: case 6: case 9: case 10: return 4;
-    default: return 0;
+    case 1:
+    case 4:
+        return 1;
+    case 2:
+    case 5:
+    case 7:
+    case 8:
+        return 3;
+    case 3:
+    case 6:
+    case 9:
+    case 10:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -163,7 +174,7 @@ size_t levelsArea(size_t w, size_t h, int levelCount, bool blocks)
     }
     return total;
 }
-} // namespace
+}  // namespace
 
 size_t ImageData::levelsByteSize(int firstLevel, int levelCount, PixelFormat f) const
 {
@@ -347,7 +358,7 @@ void boxFilter565(const uint8_t* src, uint8_t* dst, int w, int h)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool ImageData::buildMipChain()
 {

@@ -14,7 +14,7 @@ enum class PixelFormat : int32_t {
     Gray32F = 4,
     Rgb32F = 5,
     Rgba32F = 6,
-    Rgb565 = 7, // little-endian word: red bits 15-11, green 10-5, blue 4-0
+    Rgb565 = 7,  // little-endian word: red bits 15-11, green 10-5, blue 4-0
     Dxt1 = 8,
     Dxt3 = 9,
     Dxt5 = 10,
@@ -22,9 +22,9 @@ enum class PixelFormat : int32_t {
 
 // What load() does about mip maps. Any value of 1 or more asks for them.
 enum MipMode : int {
-    Single = 0,   // one level, size as read
-    Allocate = 1, // power-of-two size, room for the full chain, levels 1 and up unfilled
-    Generate = 2, // as Allocate, then the chain is built
+    Single = 0,    // one level, size as read
+    Allocate = 1,  // power-of-two size, room for the full chain, levels 1 and up unfilled
+    Generate = 2,  // as Allocate, then the chain is built
 };
 
 enum class ResampleFilter : int { Nearest = 0, Bilinear = 1, Bicubic = 2 };
@@ -82,8 +82,7 @@ public:
 
     void releasePixels();
     void reset();
-    void attachPixels(uint8_t* data, int width, int height, PixelFormat format, bool owns,
-                      bool fullChain);
+    void attachPixels(uint8_t* data, int width, int height, PixelFormat format, bool owns, bool fullChain);
 
     uint8_t* getPixels() const { return pixels; }
     int getWidth() const { return width; }

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-void tintColourBlock(uint8_t* colour, unsigned mask); // Dxt.cpp
+void tintColourBlock(uint8_t* colour, unsigned mask);  // Dxt.cpp
 
 namespace {
 
@@ -37,7 +37,7 @@ float readFloat(const uint8_t* p)
 
 void writeFloat(uint8_t* p, float v) { std::memcpy(p, &v, sizeof v); }
 
-} // namespace
+}  // namespace
 
 int cubicInterpolate(int p0, int p1, int p2, int p3, int t)
 {
@@ -84,7 +84,8 @@ bool ImageData::resample(int newWidth, int newHeight, ResampleFilter filter)
                 const uint8_t *p00 = P(x0, y0), *p10 = P(x1, y0), *p01 = P(x0, y1), *p11 = P(x1, y1);
                 for (int i = 0; i < c; ++i)
                     d[i] = uint8_t(((256 - fx) * (256 - fy) * p00[i] + fx * (256 - fy) * p10[i] +
-                                    (256 - fx) * fy * p01[i] + fx * fy * p11[i]) >> 16);
+                                    (256 - fx) * fy * p01[i] + fx * fy * p11[i]) >>
+                                   16);
             }
         }
         break;
@@ -351,8 +352,8 @@ bool ImageData::edgeFilter(bool clampEdges)
             for (int ch = 0; ch < channels; ++ch) {
                 const size_t i = (size_t(y) * W + x) * channels + ch;
                 if (isFloat) {
-                    const float l = 4 * at(x, y, ch) - at(x, up, ch) - at(x, down, ch) - at(left, y, ch) -
-                                    at(right, y, ch);
+                    const float l =
+                        4 * at(x, y, ch) - at(x, up, ch) - at(x, down, ch) - at(left, y, ch) - at(right, y, ch);
                     writeFloat(block + 4 * i, l < 0 ? 0.0f : std::min(4 * l, 255.0f));
                 } else {
                     const int l = 4 * pixels[i] - pixels[(size_t(up) * W + x) * channels + ch] -

@@ -56,7 +56,7 @@ void expandIndexes(const uint8_t* s, uint8_t* d, size_t count, const uint32_t* w
     std::memcpy(d, &words[s[count - 1]], 3);
 }
 
-} // namespace
+}  // namespace
 
 bool ImageData::load(const char* path, bool rgbOrder, int mipMode)
 {
@@ -116,14 +116,14 @@ bool ImageData::finishLoad(bool readOk, int mipMode)
     return true;
 }
 
-#define LD_PATH_READER(name, reader)                                   \
+#define LD_PATH_READER(name, reader) \
     bool ImageData::name(const char* path, bool rgbOrder, bool wantMips) \
-    {                                                                  \
-        reset();                                                       \
-        clearFailureReason();                                          \
-        std::vector<uint8_t> bytes;                                    \
-        if (!readWholeFile(path, bytes))                               \
-            return false;                                              \
+    { \
+        reset(); \
+        clearFailureReason(); \
+        std::vector<uint8_t> bytes; \
+        if (!readWholeFile(path, bytes)) \
+            return false; \
         return reader(bytes.data(), bytes.size(), rgbOrder, wantMips); \
     }
 LD_PATH_READER(loadDds, readDds)
@@ -156,10 +156,17 @@ bool ImageData::readDds(const uint8_t* data, size_t size, bool rgbOrder, bool wa
         f = PixelFormat::Dxt5;
     else {
         switch (h.rgbBitCount) {
-        case 16: f = PixelFormat::Rgb565; break;
-        case 24: f = PixelFormat::Rgb8; break;
-        case 32: f = PixelFormat::Rgba8; break;
-        default: return failBecause("unsupported DDS pixel format");
+        case 16:
+            f = PixelFormat::Rgb565;
+            break;
+        case 24:
+            f = PixelFormat::Rgb8;
+            break;
+        case 32:
+            f = PixelFormat::Rgba8;
+            break;
+        default:
+            return failBecause("unsupported DDS pixel format");
         }
     }
 
@@ -192,7 +199,7 @@ namespace {
 struct TgaHeader {
     size_t idLength;
     int imageType;
-    size_t mapBytes; // colour map length times entry size, in bytes
+    size_t mapBytes;  // colour map length times entry size, in bytes
     int width, height, depth;
 };
 
@@ -242,7 +249,7 @@ public:
                 std::memcpy(d, &v, 4);
             }
             break;
-        default: // 24 and 32 bits are stored B, G, R(, A)
+        default:  // 24 and 32 bits are stored B, G, R(, A)
             if (rgbOrder_)
                 copySwapRedBlue(s, d, count, int(fileBytes_));
             else
@@ -315,7 +322,7 @@ bool decodeTgaRle(const uint8_t* src, size_t length, int w, int ht, const TgaPix
 {
     const size_t bpp = pixels.fileBytes(), rowBytes = size_t(w) * pixels.imageBytes();
     ByteReader rle(src, length);
-    size_t left = size_t(w) * ht; // pixels still to come
+    size_t left = size_t(w) * ht;  // pixels still to come
     int y = ht - 1, x = 0;         // where the next one goes
     while (left > 0) {
         if (rle.remaining() == 0)
@@ -347,7 +354,7 @@ bool decodeTgaRle(const uint8_t* src, size_t length, int w, int ht, const TgaPix
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // TGA: 8-bit colour-mapped, 16-, 24- and 32-bit true colour, raw or run-length coded.
 // Rows are always taken as stored bottom-up.
@@ -403,7 +410,7 @@ bool ImageData::readTga(const uint8_t* data, size_t size, bool rgbOrder, bool wa
         for (int y = 0; y < ht; ++y)
             convert.convert(src + size_t(ht - 1 - y) * w * bpp, pixels + size_t(y) * outRow, size_t(w));
     }
-    mipLevels = 0; // load() sets it
+    mipLevels = 0;  // load() sets it
     return true;
 }
 
@@ -503,7 +510,7 @@ bool decodePcxSpan(ByteReader& in, uint8_t* out, size_t count, size_t stride, bo
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // PCX: 8-bit with the 256-entry palette at the end of the file, or 24-bit as three plane
 // segments per row. Bytes per line are taken to equal the width.

@@ -52,7 +52,7 @@ void putPcxRow(std::vector<uint8_t>& out, const uint8_t* row, size_t count, size
     }
 }
 
-} // namespace
+}  // namespace
 
 bool ImageData::save(const char* path, bool rgbOrder) const
 {
@@ -83,11 +83,11 @@ bool ImageData::saveToMemory(const char* name, bool rgbOrder, std::vector<uint8_
     return failBecause("not a .dds, .tga, .bmp or .pcx file name");
 }
 
-#define LD_PATH_WRITER(name, encoder)                              \
-    bool ImageData::name(const char* path, bool rgbOrder) const    \
-    {                                                              \
-        clearFailureReason();                                      \
-        std::vector<uint8_t> bytes;                                \
+#define LD_PATH_WRITER(name, encoder) \
+    bool ImageData::name(const char* path, bool rgbOrder) const \
+    { \
+        clearFailureReason(); \
+        std::vector<uint8_t> bytes; \
         return encoder(rgbOrder, bytes) && writeWholeFile(path, bytes); \
     }
 LD_PATH_WRITER(saveDds, encodeDds)

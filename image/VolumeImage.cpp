@@ -176,7 +176,8 @@ bool VolumeImage::buildMipChain()
                     const uint8_t* p = src + size_t(2 * z) * slice + size_t(2 * y) * row + size_t(2 * x) * c;
                     for (size_t ch = 0; ch < c; ++ch, ++p)
                         *out++ = uint8_t((p[0] + p[sx] + p[sy] + p[sy + sx] + p[sz] + p[sz + sx] + p[sz + sy] +
-                                          p[sz + sy + sx] + 4) >> 3);
+                                          p[sz + sy + sx] + 4) >>
+                                         3);
                 }
         w = dw;
         h = dh;

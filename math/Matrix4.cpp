@@ -46,26 +46,24 @@ Matrix4 Matrix4::rotationXY(float a, float b)
 Matrix4 Matrix4::rotationZXY(float a, float b, float c)
 {
     float ca = cosine(a), sa = sine(a), cb = cosine(b), sb = sine(b), cc = cosine(c), sc = sine(c);
-    return fromRows(cb * cc + sa * sb * sc, -ca * sc, sa * cb * sc - sb * cc,
-                    cb * sc - sa * sb * cc, ca * cc, -sb * sc - sa * cb * cc,
-                    ca * sb, sa, ca * cb);
+    return fromRows(cb * cc + sa * sb * sc, -ca * sc, sa * cb * sc - sb * cc, cb * sc - sa * sb * cc, ca * cc,
+                    -sb * sc - sa * cb * cc, ca * sb, sa, ca * cb);
 }
 
 Matrix4 Matrix4::rotationAxis(const Vector3& v, float a)
 {
     float c = cosine(a), s = sine(a), t = 1.0f - c;
     float x = v.x, y = v.y, z = v.z;
-    return fromRows(c + x * x * t, -x * y * t - s * z, x * z * t - s * y,
-                    -x * y * t + s * z, c + y * y * t, -y * z * t - s * x,
-                    x * z * t + s * y, -y * z * t + s * x, c + z * z * t);
+    return fromRows(c + x * x * t, -x * y * t - s * z, x * z * t - s * y, -x * y * t + s * z, c + y * y * t,
+                    -y * z * t - s * x, x * z * t + s * y, -y * z * t + s * x, c + z * z * t);
 }
 
 Matrix4 Matrix4::fromQuaternion(const Quaternion& q)
 {
     float w = q.w, x = q.x, y = q.y, z = q.z;
-    return fromRows(1 - 2 * y * y - 2 * z * z, 2 * x * y + 2 * w * z, 2 * x * z - 2 * w * y,
-                    2 * x * y - 2 * w * z, 1 - 2 * x * x - 2 * z * z, 2 * y * z + 2 * w * x,
-                    2 * x * z + 2 * w * y, 2 * y * z - 2 * w * x, 1 - 2 * x * x - 2 * y * y);
+    return fromRows(1 - 2 * y * y - 2 * z * z, 2 * x * y + 2 * w * z, 2 * x * z - 2 * w * y, 2 * x * y - 2 * w * z,
+                    1 - 2 * x * x - 2 * z * z, 2 * y * z + 2 * w * x, 2 * x * z + 2 * w * y, 2 * y * z - 2 * w * x,
+                    1 - 2 * x * x - 2 * y * y);
 }
 
 Matrix4 Matrix4::perspective(float fov, float aspect, float zNear, float zFar)
@@ -99,26 +97,52 @@ Matrix4 Matrix4::planarShadow(const Plane& plane, const Vector3& light)
 bool Matrix4::cubeFaceMatrix(int face, Matrix4& matrix)
 {
     switch (face) {
-    case 0: matrix = fromRows(0, 0, -1, 0, 1, 0, 1, 0, 0); return true;
-    case 1: matrix = fromRows(0, 0, 1, 0, 1, 0, -1, 0, 0); return true;
-    case 2: matrix = fromRows(1, 0, 0, 0, 0, -1, 0, 1, 0); return true;
-    case 3: matrix = fromRows(1, 0, 0, 0, 0, 1, 0, -1, 0); return true;
-    case 4: matrix = identity(); return true;
-    case 5: matrix = fromRows(-1, 0, 0, 0, 1, 0, 0, 0, -1); return true;
-    default: return false;
+    case 0:
+        matrix = fromRows(0, 0, -1, 0, 1, 0, 1, 0, 0);
+        return true;
+    case 1:
+        matrix = fromRows(0, 0, 1, 0, 1, 0, -1, 0, 0);
+        return true;
+    case 2:
+        matrix = fromRows(1, 0, 0, 0, 0, -1, 0, 1, 0);
+        return true;
+    case 3:
+        matrix = fromRows(1, 0, 0, 0, 0, 1, 0, -1, 0);
+        return true;
+    case 4:
+        matrix = identity();
+        return true;
+    case 5:
+        matrix = fromRows(-1, 0, 0, 0, 1, 0, 0, 0, -1);
+        return true;
+    default:
+        return false;
     }
 }
 
 bool Matrix4::cubeFaceMatrixAlt(int face, Matrix4& matrix)
 {
     switch (face) {
-    case 0: matrix = fromRows(0, 0, 1, 0, 1, 0, -1, 0, 0); return true;
-    case 1: matrix = fromRows(0, 0, -1, 0, 1, 0, 1, 0, 0); return true;
-    case 2: matrix = fromRows(-1, 0, 0, 0, 0, -1, 0, -1, 0); return true;
-    case 3: matrix = fromRows(-1, 0, 0, 0, 0, 1, 0, 1, 0); return true;
-    case 4: matrix = fromRows(-1, 0, 0, 0, 1, 0, 0, 0, -1); return true;
-    case 5: matrix = identity(); return true;
-    default: return false;
+    case 0:
+        matrix = fromRows(0, 0, 1, 0, 1, 0, -1, 0, 0);
+        return true;
+    case 1:
+        matrix = fromRows(0, 0, -1, 0, 1, 0, 1, 0, 0);
+        return true;
+    case 2:
+        matrix = fromRows(-1, 0, 0, 0, 0, -1, 0, -1, 0);
+        return true;
+    case 3:
+        matrix = fromRows(-1, 0, 0, 0, 0, 1, 0, 1, 0);
+        return true;
+    case 4:
+        matrix = fromRows(-1, 0, 0, 0, 1, 0, 0, 0, -1);
+        return true;
+    case 5:
+        matrix = identity();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -149,7 +173,7 @@ Matrix4& Matrix4::rotateAxis(const Vector3& v, float a) { return *this *= rotati
 #ifdef LD_MATRIX4_AVX
 static bool processorHasAvx()
 {
-    __builtin_cpu_init(); // this may run before the library's own start-up code
+    __builtin_cpu_init();  // this may run before the library's own start-up code
     return __builtin_cpu_supports("avx") != 0;
 }
 
@@ -265,7 +289,8 @@ Matrix4 transposed(const Matrix4& a) { return Matrix4(a).transpose(); }
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-static bool inversePivoting(const Matrix4& a, Matrix4& result)
+static bool
+inversePivoting(const Matrix4& a, Matrix4& result)
 {
     // [A | I], row r, column c of A being a.m[4c + r].
     float e[4][8];
@@ -335,26 +360,31 @@ static bool wellConditioned(float det, float squaredLengthProduct)
 // Lane for lane the same operations as the scalar form below, four results at a time.
 static bool cofactorInverse(const float* x, Matrix4& r)
 {
-    const __m128 c0 = _mm_loadu_ps(x), c1 = _mm_loadu_ps(x + 4), c2 = _mm_loadu_ps(x + 8), c3 = _mm_loadu_ps(x + 12);
+    const __m128 c0 = _mm_loadu_ps(x), c1 = _mm_loadu_ps(x + 4), c2 = _mm_loadu_ps(x + 8),
+                 c3 = _mm_loadu_ps(x + 12);
     // (s0, s1, s2, s3), (c0, c1, c2, c3): u_i v_j - v_i u_j for (i, j) = (0, 1), (0, 2),
     // (0, 3), (1, 2); then (s4, s5, c4, c5) for (1, 3), (2, 3).
     const auto low = [](__m128 u, __m128 v) {
-        return _mm_sub_ps(_mm_mul_ps(_mm_shuffle_ps(u, u, _MM_SHUFFLE(1, 0, 0, 0)), _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 2, 1))),
-                          _mm_mul_ps(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 0, 0)), _mm_shuffle_ps(u, u, _MM_SHUFFLE(2, 3, 2, 1))));
+        return _mm_sub_ps(_mm_mul_ps(_mm_shuffle_ps(u, u, _MM_SHUFFLE(1, 0, 0, 0)),
+                                     _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 2, 1))),
+                          _mm_mul_ps(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 0, 0)),
+                                     _mm_shuffle_ps(u, u, _MM_SHUFFLE(2, 3, 2, 1))));
     };
     const __m128 sLow = low(c0, c1), cLow = low(c2, c3);
-    const __m128 high = _mm_sub_ps(_mm_mul_ps(_mm_shuffle_ps(c0, c2, _MM_SHUFFLE(2, 1, 2, 1)), _mm_shuffle_ps(c1, c3, _MM_SHUFFLE(3, 3, 3, 3))),
-                                   _mm_mul_ps(_mm_shuffle_ps(c1, c3, _MM_SHUFFLE(2, 1, 2, 1)), _mm_shuffle_ps(c0, c2, _MM_SHUFFLE(3, 3, 3, 3))));
+    const __m128 high = _mm_sub_ps(_mm_mul_ps(_mm_shuffle_ps(c0, c2, _MM_SHUFFLE(2, 1, 2, 1)),
+                                              _mm_shuffle_ps(c1, c3, _MM_SHUFFLE(3, 3, 3, 3))),
+                                   _mm_mul_ps(_mm_shuffle_ps(c1, c3, _MM_SHUFFLE(2, 1, 2, 1)),
+                                              _mm_shuffle_ps(c0, c2, _MM_SHUFFLE(3, 3, 3, 3))));
     alignas(16) float s[8], c[8];
     _mm_store_ps(s, sLow);
     _mm_store_ps(c, cLow);
-    _mm_store_ps(s + 4, _mm_unpacklo_ps(high, high));   // s4, s4, s5, s5
-    _mm_store_ps(c + 4, _mm_unpackhi_ps(high, high));   // c4, c4, c5, c5
+    _mm_store_ps(s + 4, _mm_unpacklo_ps(high, high));  // s4, s4, s5, s5
+    _mm_store_ps(c + 4, _mm_unpackhi_ps(high, high));  // c4, c4, c5, c5
     const float s4 = s[4], s5 = s[6], k4 = c[4], k5 = c[6];
     const float det = s[0] * k5 - s[1] * k4 + s[2] * c[3] + s[3] * c[2] - s4 * c[1] + s5 * c[0];
 
     __m128 t0 = c0, t1 = c1, t2 = c2, t3 = c3;
-    _MM_TRANSPOSE4_PS(t0, t1, t2, t3);   // t_i lane k = x[4k + i]
+    _MM_TRANSPOSE4_PS(t0, t1, t2, t3);  // t_i lane k = x[4k + i]
     const __m128 lengths = _mm_add_ps(_mm_add_ps(_mm_mul_ps(t0, t0), _mm_mul_ps(t1, t1)),
                                       _mm_add_ps(_mm_mul_ps(t2, t2), _mm_mul_ps(t3, t3)));
     const __m128 pairs = _mm_mul_ps(lengths, _mm_movehl_ps(lengths, lengths));
@@ -370,8 +400,10 @@ static bool cofactorInverse(const float* x, Matrix4& r)
                  p3 = p(_mm_shuffle_ps(cLow, sLow, _MM_SHUFFLE(3, 3, 3, 3))),
                  p4 = p(_mm_shuffle_ps(high, high, _MM_SHUFFLE(0, 0, 2, 2))),
                  p5 = p(_mm_shuffle_ps(high, high, _MM_SHUFFLE(1, 1, 3, 3)));
-    const __m128 v0 = _mm_shuffle_ps(t0, t0, _MM_SHUFFLE(2, 3, 0, 1)), v1 = _mm_shuffle_ps(t1, t1, _MM_SHUFFLE(2, 3, 0, 1)),
-                 v2 = _mm_shuffle_ps(t2, t2, _MM_SHUFFLE(2, 3, 0, 1)), v3 = _mm_shuffle_ps(t3, t3, _MM_SHUFFLE(2, 3, 0, 1));
+    const __m128 v0 = _mm_shuffle_ps(t0, t0, _MM_SHUFFLE(2, 3, 0, 1)),
+                 v1 = _mm_shuffle_ps(t1, t1, _MM_SHUFFLE(2, 3, 0, 1)),
+                 v2 = _mm_shuffle_ps(t2, t2, _MM_SHUFFLE(2, 3, 0, 1)),
+                 v3 = _mm_shuffle_ps(t3, t3, _MM_SHUFFLE(2, 3, 0, 1));
     const __m128 d = _mm_set1_ps(1.0f / det);
     const __m128 r0 = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(v1, p5), _mm_mul_ps(v2, p4)), _mm_mul_ps(v3, p3));
     const __m128 r1 = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(v2, p2), _mm_mul_ps(v0, p5)), _mm_mul_ps(v3, p1));
@@ -400,8 +432,8 @@ static bool cofactorInverse(const float* x, Matrix4& r)
     const float det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
     float lengths = 1.0f;
     for (int i = 0; i < 4; ++i)
-        lengths *= x[4 * i] * x[4 * i] + x[4 * i + 1] * x[4 * i + 1] + x[4 * i + 2] * x[4 * i + 2]
-                   + x[4 * i + 3] * x[4 * i + 3];
+        lengths *= x[4 * i] * x[4 * i] + x[4 * i + 1] * x[4 * i + 1] + x[4 * i + 2] * x[4 * i + 2] +
+                   x[4 * i + 3] * x[4 * i + 3];
     if (!wellConditioned(det, lengths))
         return false;
     const float d = 1.0f / det;

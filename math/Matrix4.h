@@ -26,8 +26,7 @@ struct Matrix4 {
     constexpr Matrix4(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7, float m8,
                       float m9, float m10, float m11, float m12, float m13, float m14, float m15)
         : m{m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15}
-    {
-    }
+    {}
 
     operator float*() { return m; }
     operator const float*() const { return m; }
@@ -71,7 +70,7 @@ struct Matrix4 {
     Matrix4& rotateXY(float a, float b);
     Matrix4& rotateZXY(float a, float b, float c);
     Matrix4& rotateAxis(const Vector3& v, float a);
-    Matrix4& operator*=(const Matrix4& b);   // safe when b is *this
+    Matrix4& operator*=(const Matrix4& b);  // safe when b is *this
     Matrix4& transpose();
 
     Matrix4& operator+=(const Matrix4& b);
@@ -82,8 +81,9 @@ struct Matrix4 {
     Matrix4& operator/=(float s);
 };
 
-static_assert(std::is_trivially_copyable<Matrix4>::value && std::is_standard_layout<Matrix4>::value
-              && sizeof(Matrix4) == 16 * sizeof(float), "Matrix4 must stay a plain record");
+static_assert(std::is_trivially_copyable<Matrix4>::value && std::is_standard_layout<Matrix4>::value &&
+                  sizeof(Matrix4) == 16 * sizeof(float),
+              "Matrix4 must stay a plain record");
 
 // Exact element-wise comparison (without these, a == b would compare the pointers the
 // matrices convert to).

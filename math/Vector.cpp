@@ -15,10 +15,7 @@ float fastInverseSqrt(float x)
 }
 
 // 1 / sqrt(d) in double, rounded to float once.
-static float reciprocalSqrt(float d)
-{
-    return static_cast<float>(1.0 / std::sqrt(static_cast<double>(d)));
-}
+static float reciprocalSqrt(float d) { return static_cast<float>(1.0 / std::sqrt(static_cast<double>(d))); }
 
 // Truncates toward zero and clamps to 0..255. The clamp comes before the conversion
 // because converting a float outside the int range (or NaN) is undefined behaviour;
@@ -41,10 +38,7 @@ Vector3& Vector3::normalize()
     return *this;
 }
 
-Vector3& Vector3::fastNormalize()
-{
-    return *this *= fastInverseSqrt(dot(*this, *this));
-}
+Vector3& Vector3::fastNormalize() { return *this *= fastInverseSqrt(dot(*this, *this)); }
 
 float distance(const Vector3& a, const Vector3& b)
 {
@@ -52,15 +46,9 @@ float distance(const Vector3& a, const Vector3& b)
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-Vector3 normalized(const Vector3& a)
-{
-    return a * reciprocalSqrt(dot(a, a));
-}
+Vector3 normalized(const Vector3& a) { return a * reciprocalSqrt(dot(a, a)); }
 
-Vector3 fastNormalized(const Vector3& a)
-{
-    return a * fastInverseSqrt(dot(a, a));
-}
+Vector3 fastNormalized(const Vector3& a) { return a * fastInverseSqrt(dot(a, a)); }
 
 static Vector3 packableNormal(const Vector3& a)
 {
@@ -68,10 +56,7 @@ static Vector3 packableNormal(const Vector3& a)
     return d > 1.0f ? a * fastInverseSqrt(d) : a;
 }
 
-static uint32_t packComponent(float c)
-{
-    return truncateToByte((c + 1.0f) * 127.5f);
-}
+static uint32_t packComponent(float c) { return truncateToByte((c + 1.0f) * 127.5f); }
 
 uint32_t packNormalRGB(const Vector3& a)
 {
@@ -87,8 +72,8 @@ uint32_t packNormalBGR(const Vector3& a)
 
 uint32_t ColorRGBA::toRGBA8() const
 {
-    return truncateToByte(r * 255.0f) | truncateToByte(g * 255.0f) << 8 | truncateToByte(b * 255.0f) << 16
-        | truncateToByte(a * 255.0f) << 24;
+    return truncateToByte(r * 255.0f) | truncateToByte(g * 255.0f) << 8 | truncateToByte(b * 255.0f) << 16 |
+           truncateToByte(a * 255.0f) << 24;
 }
 
 Plane Plane::fromPoints(const Vector3& p0, const Vector3& p1, const Vector3& p2)

@@ -24,13 +24,45 @@ struct Vector3 {
 
     // Element i: 0 is x, 1 is y, 2 is z. Other indexes are a programming error.
     // (Chosen by comparison rather than (&x)[i], which would index past a single float.)
-    float& operator[](int i) { assert(i >= 0 && i < 3); return i == 0 ? x : (i == 1 ? y : z); }
-    const float& operator[](int i) const { assert(i >= 0 && i < 3); return i == 0 ? x : (i == 1 ? y : z); }
+    float& operator[](int i)
+    {
+        assert(i >= 0 && i < 3);
+        return i == 0 ? x : (i == 1 ? y : z);
+    }
+    const float& operator[](int i) const
+    {
+        assert(i >= 0 && i < 3);
+        return i == 0 ? x : (i == 1 ? y : z);
+    }
 
-    Vector3& operator+=(const Vector3& b) { x += b.x; y += b.y; z += b.z; return *this; }
-    Vector3& operator-=(const Vector3& b) { x -= b.x; y -= b.y; z -= b.z; return *this; }
-    Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    Vector3& operator+=(const Vector3& b)
+    {
+        x += b.x;
+        y += b.y;
+        z += b.z;
+        return *this;
+    }
+    Vector3& operator-=(const Vector3& b)
+    {
+        x -= b.x;
+        y -= b.y;
+        z -= b.z;
+        return *this;
+    }
+    Vector3& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vector3& operator/=(float s)
+    {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
 
     // Exact: one reciprocal square root, rounded to float, then three products. A zero
     // vector gives non-finite components.
@@ -84,22 +116,45 @@ struct Vector4 {
 struct ColorRGBA {
     float r, g, b, a;
 
-    constexpr ColorRGBA() : r(0.0f), g(0.0f), b(0.0f), a(0.0f) {}   // transparent black
+    constexpr ColorRGBA() : r(0.0f), g(0.0f), b(0.0f), a(0.0f) {}  // transparent black
     constexpr ColorRGBA(float r_, float g_, float b_) : r(r_), g(g_), b(b_), a(1.0f) {}
     constexpr ColorRGBA(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
 
-    ColorRGBA& operator+=(const ColorRGBA& e) { r += e.r; g += e.g; b += e.b; a += e.a; return *this; }
-    ColorRGBA& operator-=(const ColorRGBA& e) { r -= e.r; g -= e.g; b -= e.b; a -= e.a; return *this; }
+    ColorRGBA& operator+=(const ColorRGBA& e)
+    {
+        r += e.r;
+        g += e.g;
+        b += e.b;
+        a += e.a;
+        return *this;
+    }
+    ColorRGBA& operator-=(const ColorRGBA& e)
+    {
+        r -= e.r;
+        g -= e.g;
+        b -= e.b;
+        a -= e.a;
+        return *this;
+    }
 
     // r in bits 0-7, g in 8-15, b in 16-23, a in 24-31. Each channel is v * 255 truncated
     // toward zero, then clamped to 0..255 (no rounding: 0.999 gives 254); NaN gives 0.
     uint32_t toRGBA8() const;
 };
 
-inline ColorRGBA operator+(const ColorRGBA& c, const ColorRGBA& e) { return ColorRGBA(c.r + e.r, c.g + e.g, c.b + e.b, c.a + e.a); }
-inline ColorRGBA operator-(const ColorRGBA& c, const ColorRGBA& e) { return ColorRGBA(c.r - e.r, c.g - e.g, c.b - e.b, c.a - e.a); }
+inline ColorRGBA operator+(const ColorRGBA& c, const ColorRGBA& e)
+{
+    return ColorRGBA(c.r + e.r, c.g + e.g, c.b + e.b, c.a + e.a);
+}
+inline ColorRGBA operator-(const ColorRGBA& c, const ColorRGBA& e)
+{
+    return ColorRGBA(c.r - e.r, c.g - e.g, c.b - e.b, c.a - e.a);
+}
 // Modulation of two colours.
-inline ColorRGBA operator*(const ColorRGBA& c, const ColorRGBA& e) { return ColorRGBA(c.r * e.r, c.g * e.g, c.b * e.b, c.a * e.a); }
+inline ColorRGBA operator*(const ColorRGBA& c, const ColorRGBA& e)
+{
+    return ColorRGBA(c.r * e.r, c.g * e.g, c.b * e.b, c.a * e.a);
+}
 inline ColorRGBA operator*(float s, const ColorRGBA& c) { return ColorRGBA(s * c.r, s * c.g, s * c.b, s * c.a); }
 inline ColorRGBA operator*(const ColorRGBA& c, float s) { return ColorRGBA(c.r * s, c.g * s, c.b * s, c.a * s); }
 inline ColorRGBA operator/(const ColorRGBA& c, float s) { return ColorRGBA(c.r / s, c.g / s, c.b / s, c.a / s); }
@@ -131,17 +186,22 @@ struct Plane {
 struct Quaternion {
     float w, x, y, z;
 
-    constexpr Quaternion() : w(1.0f), x(0.0f), y(0.0f), z(0.0f) {}   // no rotation
+    constexpr Quaternion() : w(1.0f), x(0.0f), y(0.0f), z(0.0f) {}  // no rotation
     constexpr Quaternion(float w_, float x_, float y_, float z_) : w(w_), x(x_), y(y_), z(z_) {}
 };
 
-static_assert(std::is_trivially_copyable<Vector3>::value && std::is_standard_layout<Vector3>::value
-              && sizeof(Vector3) == 3 * sizeof(float), "Vector3 must stay a plain record");
-static_assert(std::is_trivially_copyable<Vector4>::value && std::is_standard_layout<Vector4>::value
-              && sizeof(Vector4) == 4 * sizeof(float), "Vector4 must stay a plain record");
-static_assert(std::is_trivially_copyable<ColorRGBA>::value && std::is_standard_layout<ColorRGBA>::value
-              && sizeof(ColorRGBA) == 4 * sizeof(float), "ColorRGBA must stay a plain record");
-static_assert(std::is_trivially_copyable<Plane>::value && std::is_standard_layout<Plane>::value
-              && sizeof(Plane) == 4 * sizeof(float), "Plane must stay a plain record");
-static_assert(std::is_trivially_copyable<Quaternion>::value && std::is_standard_layout<Quaternion>::value
-              && sizeof(Quaternion) == 4 * sizeof(float), "Quaternion must stay a plain record");
+static_assert(std::is_trivially_copyable<Vector3>::value && std::is_standard_layout<Vector3>::value &&
+                  sizeof(Vector3) == 3 * sizeof(float),
+              "Vector3 must stay a plain record");
+static_assert(std::is_trivially_copyable<Vector4>::value && std::is_standard_layout<Vector4>::value &&
+                  sizeof(Vector4) == 4 * sizeof(float),
+              "Vector4 must stay a plain record");
+static_assert(std::is_trivially_copyable<ColorRGBA>::value && std::is_standard_layout<ColorRGBA>::value &&
+                  sizeof(ColorRGBA) == 4 * sizeof(float),
+              "ColorRGBA must stay a plain record");
+static_assert(std::is_trivially_copyable<Plane>::value && std::is_standard_layout<Plane>::value &&
+                  sizeof(Plane) == 4 * sizeof(float),
+              "Plane must stay a plain record");
+static_assert(std::is_trivially_copyable<Quaternion>::value && std::is_standard_layout<Quaternion>::value &&
+                  sizeof(Quaternion) == 4 * sizeof(float),
+              "Quaternion must stay a plain record");

@@ -44,10 +44,7 @@ GLenum glClientArray(int32_t type)
     }
 }
 
-GLDrawBatch::~GLDrawBatch()
-{
-    deleteBuffers();
-}
+GLDrawBatch::~GLDrawBatch() { deleteBuffers(); }
 
 void GLDrawBatch::deleteBuffers()
 {
@@ -98,7 +95,8 @@ void GLDrawBatch::draw()
             continue;  // a unit this driver does not have
         const GLenum type = glComponentType(a.componentFormat);
         if (atiBuffers) {
-            glArrayObjectATI(array, a.componentCount, type, vertexSize, vertexBuffer, static_cast<GLuint>(a.offset));
+            glArrayObjectATI(array, a.componentCount, type, vertexSize, vertexBuffer,
+                             static_cast<GLuint>(a.offset));
         } else {
             const void* pointer = vertexBuffer ? reinterpret_cast<const void*>(static_cast<uintptr_t>(a.offset))
                                                : static_cast<const void*>(vertices + a.offset);
@@ -166,8 +164,8 @@ bool GLDrawBatch::uploadToBuffers()
         if (indexCount != 0) {
             glGenBuffersARB(1, &indexBuffer);
             glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
-            glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(indexCount) * indexSize, indices,
-                            GL_STATIC_DRAW_ARB);
+            glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(indexCount) * indexSize,
+                            indices, GL_STATIC_DRAW_ARB);
         }
     } else if (GL_ATI_vertex_array_object) {
         vertexBuffer = glNewObjectBufferATI(static_cast<GLsizei>(vertexBytes), vertices, GL_STATIC_ATI);

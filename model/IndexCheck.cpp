@@ -68,7 +68,7 @@ bool hasAvx2()
 }
 #endif
 
-} // namespace
+}  // namespace
 
 bool indexCheckAvailable(IndexCheck check)
 {

@@ -31,7 +31,7 @@ inline bool operator==(const IndexTriple& a, const IndexTriple& b)
 // standing for every empty child and for the root's parent.
 class IndexTripleMap {
 public:
-    static constexpr uint32_t kNone = 0; // the sentinel's position
+    static constexpr uint32_t kNone = 0;  // the sentinel's position
     static constexpr uint8_t kRed = 0, kBlack = 1;
 
     struct Node {

@@ -5,10 +5,7 @@
 #include <cstring>
 #include <vector>
 
-int componentSize(int32_t format)
-{
-    return format == Float ? 4 : format == UByte ? 1 : 0;
-}
+int componentSize(int32_t format) { return format == Float ? 4 : format == UByte ? 1 : 0; }
 
 float readComponent(const uint8_t* data, int k, int32_t format)
 {
@@ -36,10 +33,7 @@ void writeComponent(uint8_t* data, int k, int32_t format, float value)
 
 namespace {
 
-int byteSize(const VertexAttribute& a)
-{
-    return a.componentCount * componentSize(a.componentFormat);
-}
+int byteSize(const VertexAttribute& a) { return a.componentCount * componentSize(a.componentFormat); }
 
 // Up to three components of an attribute; missing ones are 0.
 Vector3 readVector(const uint8_t* vertex, const VertexAttribute& a)
@@ -58,18 +52,14 @@ void writeVector(uint8_t* vertex, const VertexAttribute& a, const Vector3& v)
         writeComponent(p, k, a.componentFormat, v[k]);
 }
 
-} // namespace
+}  // namespace
 
 DrawBatch::DrawBatch()
     : vertices(nullptr), indices(nullptr), vertexCount(0), indexCount(0), vertexSize(0), indexSize(0),
       primitiveType(Triangles)
-{
-}
+{}
 
-DrawBatch::~DrawBatch()
-{
-    freeData();
-}
+DrawBatch::~DrawBatch() { freeData(); }
 
 void DrawBatch::setVertices(void* data, int32_t count, int32_t size)
 {
@@ -145,7 +135,7 @@ bool DrawBatch::removeAttribute(int32_t type, int32_t index)
         if (a.offset >= o + s)
             a.offset -= s;
         else if (a.offset > o)
-            a.offset = o; // an empty attribute inside the cut bytes
+            a.offset = o;  // an empty attribute inside the cut bytes
     }
     const int32_t newSize = vertexSize - s;
     const size_t bytes = size_t(vertexCount) * size_t(newSize);
@@ -298,7 +288,7 @@ void DrawBatch::weldVertices(int window)
     }
 
     const uint32_t count = uint32_t(vertexCount);
-    std::vector<uint32_t> target(count); // the vertex each one is merged into, or itself
+    std::vector<uint32_t> target(count);  // the vertex each one is merged into, or itself
     for (uint32_t i = 0; i < count; ++i) {
         target[i] = i;
         const uint32_t reach = window > 0 ? (uint32_t(window) < i ? uint32_t(window) : i) : 0;
@@ -318,7 +308,8 @@ void DrawBatch::weldVertices(int window)
         renumber[i] = target[i] == i ? kept++ : renumber[target[i]];
 
     const int32_t width = kept < 65536 ? 2 : 4;
-    const uint64_t before = uint64_t(count) * uint64_t(vertexSize) + (indices ? uint64_t(indexCount) * indexSize : 0);
+    const uint64_t before =
+        uint64_t(count) * uint64_t(vertexSize) + (indices ? uint64_t(indexCount) * indexSize : 0);
     const uint64_t after = uint64_t(kept) * uint64_t(vertexSize) + uint64_t(list.size()) * uint64_t(width);
     if (after >= before)
         return;
@@ -341,10 +332,7 @@ void DrawBatch::weldVertices(int window)
     setIndices(newIndices, int32_t(list.size()), width);
 }
 
-DrawBatch* Mesh::createBatch()
-{
-    return new DrawBatch;
-}
+DrawBatch* Mesh::createBatch() { return new DrawBatch; }
 
 Mesh::~Mesh()
 {

@@ -19,7 +19,7 @@ struct VertexAttribute {
     int32_t type;
     int32_t componentFormat;
     int32_t componentCount;
-    int32_t offset; // bytes from the start of the vertex
+    int32_t offset;  // bytes from the start of the vertex
     int32_t index;
 };
 static_assert(sizeof(VertexAttribute) == 20, "VertexAttribute is a file record");
@@ -118,7 +118,8 @@ public:
     // Index i of the index array, at its width.
     uint32_t indexAt(int32_t i) const
     {
-        return indexSize == 2 ? static_cast<const uint16_t*>(indices)[i] : static_cast<const uint32_t*>(indices)[i];
+        return indexSize == 2 ? static_cast<const uint16_t*>(indices)[i]
+                              : static_cast<const uint32_t*>(indices)[i];
     }
 };
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-const uint32_t kRecordHeaderSize = 24; // five fields and the attribute count
+const uint32_t kRecordHeaderSize = 24;  // five fields and the attribute count
 const uint32_t kAttributeRecordSize = 20;
 
 // Bytes between the file's position and its end; 0 when that cannot be told.
@@ -26,10 +26,7 @@ uint64_t bytesLeft(FILE* file)
     return end > here ? uint64_t(end - here) : 0;
 }
 
-bool readBytes(FILE* file, void* out, size_t n)
-{
-    return n == 0 || std::fread(out, 1, n, file) == n;
-}
+bool readBytes(FILE* file, void* out, size_t n) { return n == 0 || std::fread(out, 1, n, file) == n; }
 
 // The bytes an attribute's drawing reads must lie inside the vertex; normals are always
 // drawn with three components.
@@ -42,11 +39,14 @@ bool attributeFits(const VertexAttribute& a, int32_t vertexSize)
     return int64_t(a.offset) + drawn * size <= int64_t(vertexSize);
 }
 
-} // namespace
+}  // namespace
 
 // Reads `n` indexes in slices small enough to stay in the cache while they are checked,
 // so the check costs no second pass over memory.
-static bool checkSlice(const uint16_t* v, size_t n, uint32_t vertexCount) { return indicesBelow(v, n, vertexCount); }
+static bool checkSlice(const uint16_t* v, size_t n, uint32_t vertexCount)
+{
+    return indicesBelow(v, n, vertexCount);
+}
 static bool checkSlice(const uint32_t* v, size_t n, uint32_t vertexCount)
 {
     return indicesBelow(v, n, vertexCount, widestIndexCheck());

@@ -83,7 +83,7 @@ void writeBatch(FILE* file, const DrawBatch& b, ObjCounts& before)
     before.normals += normal ? count : 0;
 }
 
-} // namespace
+}  // namespace
 
 bool DrawBatch::exportObj(const char* path) const
 {

@@ -25,9 +25,9 @@ namespace {
 // text in place: no copy per token and no limit on a line's length.
 struct Scanner {
     const char* text;
-    uint32_t end; // the scan stops here; text[length] is the terminator
+    uint32_t end;  // the scan stops here; text[length] is the terminator
     uint32_t cursor = 0;
-    uint32_t start = 0, stop = 0; // the last token
+    uint32_t start = 0, stop = 0;  // the last token
 
     bool next()
     {
@@ -90,7 +90,7 @@ float tokenValue(const Scanner& s)
 {
     if (isNumeric(s.first()))
         return float(numberValue(s.text + s.start, s.size()));
-    return float(slowValue(s.text + s.start, s.size())); // words such as "inf" and "nan"
+    return float(slowValue(s.text + s.start, s.size()));  // words such as "inf" and "nan"
 }
 
 float signedValue(Scanner& s)
@@ -142,7 +142,7 @@ class CornerTable {
 public:
     struct Vertex {
         IndexTriple key;
-        uint32_t previous; // the vertex of the same position made before, or kNone
+        uint32_t previous;  // the vertex of the same position made before, or kNone
     };
 
     uint32_t size() const { return uint32_t(vertices_.size()); }
@@ -183,7 +183,7 @@ public:
 private:
     static constexpr uint32_t kNone = 0xFFFFFFFFu, kCrowded = 0xFFFFFFFEu, kLongestChain = 32;
     std::vector<Vertex> vertices_;
-    std::vector<uint32_t> heads_; // by position: the newest vertex, kNone or kCrowded
+    std::vector<uint32_t> heads_;  // by position: the newest vertex, kNone or kCrowded
     IndexTripleMap crowded_;
 };
 
@@ -552,7 +552,10 @@ struct ObjLists {
             const char* after = nullptr;
             if (c == 'v') {
                 const char kind = s.size() == 1 ? ' ' : text[s.start + 1];
-                std::vector<float>* list = kind == ' ' ? &positions : kind == 'n' ? &normals : kind == 't' ? &texCoords : nullptr;
+                std::vector<float>* list = kind == ' '   ? &positions
+                                           : kind == 'n' ? &normals
+                                           : kind == 't' ? &texCoords
+                                                         : nullptr;
                 if (!list)
                     continue;
                 const int count = kind == 't' ? 2 : 3;
@@ -594,7 +597,7 @@ struct ObjLists {
     }
 };
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -646,7 +649,7 @@ bool importFrom(Mesh& mesh, TextSource& source, bool fastForms)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool importObjText(Mesh& mesh, const char* text, size_t length, bool fastForms, size_t piece)
 {

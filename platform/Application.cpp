@@ -58,8 +58,7 @@ bool Application::pumpMessage()
 bool Application::isIdleMessage(const MSG& msg)
 {
     if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
-        if (msg.message == lastMouseMessage_ && msg.pt.x == lastMousePoint_.x &&
-            msg.pt.y == lastMousePoint_.y)
+        if (msg.message == lastMouseMessage_ && msg.pt.x == lastMousePoint_.x && msg.pt.y == lastMousePoint_.y)
             return false;
         lastMousePoint_ = msg.pt;
         lastMouseMessage_ = msg.message;

@@ -10,8 +10,8 @@ namespace {
 constexpr size_t kCountWord = 4;
 }  // namespace
 
-DialogTemplate::DialogTemplate(const char* caption, DWORD style, short x, short y, short cx,
-                               short cy, const char* fontFace, WORD pointSize)
+DialogTemplate::DialogTemplate(const char* caption, DWORD style, short x, short y, short cx, short cy,
+                               const char* fontFace, WORD pointSize)
 {
     if (fontFace)
         style |= DS_SETFONT;
@@ -38,8 +38,7 @@ void DialogTemplate::header(DWORD style, DWORD exStyle, short x, short y, short 
     words_.push_back(static_cast<WORD>(cy));
 }
 
-void DialogTemplate::beginItem(DWORD style, DWORD exStyle, short x, short y, short cx,
-                               short cy, WORD id)
+void DialogTemplate::beginItem(DWORD style, DWORD exStyle, short x, short y, short cx, short cy, WORD id)
 {
     alignToDword();
     addDword(style | WS_CHILD);
@@ -52,8 +51,8 @@ void DialogTemplate::beginItem(DWORD style, DWORD exStyle, short x, short y, sho
     words_[kCountWord] = ++count_;
 }
 
-void DialogTemplate::addItem(ClassAtom cls, WORD id, const char* text, DWORD style, short x,
-                             short y, short cx, short cy, DWORD exStyle)
+void DialogTemplate::addItem(ClassAtom cls, WORD id, const char* text, DWORD style, short x, short y, short cx,
+                             short cy, DWORD exStyle)
 {
     beginItem(style, exStyle, x, y, cx, cy, id);
     words_.push_back(0xFFFF);
@@ -62,8 +61,8 @@ void DialogTemplate::addItem(ClassAtom cls, WORD id, const char* text, DWORD sty
     words_.push_back(0);  // no creation data
 }
 
-void DialogTemplate::addItem(const char* className, WORD id, const char* text, DWORD style,
-                             short x, short y, short cx, short cy, DWORD exStyle)
+void DialogTemplate::addItem(const char* className, WORD id, const char* text, DWORD style, short x, short y,
+                             short cx, short cy, DWORD exStyle)
 {
     beginItem(style, exStyle, x, y, cx, cy, id);
     addText(className);

@@ -24,10 +24,10 @@ public:
     DialogTemplate(const char* caption, DWORD style, short x, short y, short cx, short cy,
                    const char* fontFace = nullptr, WORD pointSize = 0);
 
-    void addItem(ClassAtom cls, WORD id, const char* text, DWORD style, short x, short y,
-                 short cx, short cy, DWORD exStyle = 0);
-    void addItem(const char* className, WORD id, const char* text, DWORD style, short x,
-                 short y, short cx, short cy, DWORD exStyle = 0);
+    void addItem(ClassAtom cls, WORD id, const char* text, DWORD style, short x, short y, short cx, short cy,
+                 DWORD exStyle = 0);
+    void addItem(const char* className, WORD id, const char* text, DWORD style, short x, short y, short cx,
+                 short cy, DWORD exStyle = 0);
 
     const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
     WORD itemCount() const { return count_; }

@@ -42,8 +42,7 @@ const char* FrameWindow::frameClassName()
     return kFrameClass;
 }
 
-bool FrameWindow::create(const char* title, DWORD style, const RECT& rect, HWND parent,
-                         HMENU menu, DWORD exStyle)
+bool FrameWindow::create(const char* title, DWORD style, const RECT& rect, HWND parent, HMENU menu, DWORD exStyle)
 {
     CREATESTRUCTA cs{};
     cs.lpCreateParams = this;
@@ -61,9 +60,8 @@ bool FrameWindow::create(const char* title, DWORD style, const RECT& rect, HWND 
     if (!preCreateWindow(cs))
         return false;
     creating_ = true;
-    HWND hwnd = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName,
-                                static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy,
-                                cs.hwndParent, cs.hMenu, cs.hInstance, this);
+    HWND hwnd = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
+                                cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, this);
     creating_ = false;
     return hwnd != nullptr;
 }

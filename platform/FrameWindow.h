@@ -15,8 +15,8 @@ public:
 
     // Creates the window with the default frame class. preCreateWindow may adjust the
     // parameters first. Returns false when the window could not be created.
-    bool create(const char* title, DWORD style, const RECT& rect, HWND parent = nullptr,
-                HMENU menu = nullptr, DWORD exStyle = 0);
+    bool create(const char* title, DWORD style, const RECT& rect, HWND parent = nullptr, HMENU menu = nullptr,
+                DWORD exStyle = 0);
     bool destroy();
     HWND handle() const { return hwnd_; }
     // Posts WM_CLOSE to the window.

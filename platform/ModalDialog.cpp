@@ -4,8 +4,7 @@ namespace platform {
 
 ModalDialog::ModalDialog(const DialogTemplate& dialogTemplate, HWND parent)
     : template_(dialogTemplate), parent_(parent)
-{
-}
+{}
 
 ModalDialog::~ModalDialog() = default;
 

@@ -1,7 +1,7 @@
 #include "platform/Thread.h"
 
-#include <windows.h>
 #include <process.h>
+#include <windows.h>
 
 #include <new>
 

@@ -2,7 +2,4 @@
 // a platform::Application subclass.
 #include "platform/Application.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
-{
-    return platform::runApplication(instance);
-}
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return platform::runApplication(instance); }

@@ -182,9 +182,8 @@ void uploadVolume(const VolumeImage& volume, GLenum target)
     const int bytes = volume.getBytesPerPixel();
     const GLint internal = bytes == 3 ? GL_RGB8 : bytes == 4 ? GL_RGBA8 : GL_INTENSITY;
     for (int k = 0; k < volume.getMipLevelCount() && volume.levelPixels(k); ++k)
-        glTexImage3DEXT(target, k, internal, volume.levelWidth(k), volume.levelHeight(k),
-                        volume.levelDepth(k), 0, transferFormat(bytes), GL_UNSIGNED_BYTE,
-                        volume.levelPixels(k));
+        glTexImage3DEXT(target, k, internal, volume.levelWidth(k), volume.levelHeight(k), volume.levelDepth(k), 0,
+                        transferFormat(bytes), GL_UNSIGNED_BYTE, volume.levelPixels(k));
 }
 
 // Converts an image in place to a format this context can take, tinting its levels when
@@ -219,7 +218,7 @@ void uploadLevels(const ImageData& image, GLenum levelTarget, int bits)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool GLGraphicsDevice::sendTexture(TextureRecord& record)
 {
@@ -276,16 +275,14 @@ void GLGraphicsDevice::deletePixelShaderObject(PixelShaderRecord& record)
     else if (record.type == FragmentProgramType && glDeleteProgramsARB) {
         forgetProgram(GL_FRAGMENT_PROGRAM_ARB, record.name);
         glDeleteProgramsARB(1, &record.name);
-    }
-    else if (record.type == AtiFragmentShaderType && glDeleteFragmentShaderATI)
+    } else if (record.type == AtiFragmentShaderType && glDeleteFragmentShaderATI)
         glDeleteFragmentShaderATI(record.name);
 }
 
 void GLGraphicsDevice::uploadPixelShader(PixelShaderRecord& record)
 {
     if (glProgramStringARB)
-        glProgramStringARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, record.length,
-                           record.text);
+        glProgramStringARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, record.length, record.text);
 }
 
 void GLGraphicsDevice::createVertexShaderObject(VertexShaderRecord& record)
@@ -336,8 +333,7 @@ void GLGraphicsDevice::setProgramParameter(GLenum target, GLuint index, float x,
 void GLGraphicsDevice::uploadVertexShader(VertexShaderRecord& record)
 {
     if (glProgramStringARB)
-        glProgramStringARB(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, record.length,
-                           record.text);
+        glProgramStringARB(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, record.length, record.text);
 }
 
 // The X11 versions of the context's own calls are in GLGraphicsDeviceX11.cpp.
@@ -428,8 +424,8 @@ void GLGraphicsDevice::configureCombineStage(bool alpha, TextureEnvMode mode)
         sources[2] = GL_PRIMARY_COLOR_ARB;
         break;
     case EnvBlendByTexture:
-        function = GL_INTERPOLATE_ARB, sources[0] = GL_PRIMARY_COLOR_ARB,
-        sources[1] = GL_PREVIOUS_ARB, sources[2] = GL_TEXTURE;
+        function = GL_INTERPOLATE_ARB, sources[0] = GL_PRIMARY_COLOR_ARB, sources[1] = GL_PREVIOUS_ARB,
+        sources[2] = GL_TEXTURE;
         break;
     case EnvBlendByTextureAlpha:
         function = GL_INTERPOLATE_ARB, sources[0] = GL_PREVIOUS_ARB, sources[1] = GL_TEXTURE,
@@ -463,7 +459,9 @@ void GLGraphicsDevice::applyTextureEnv(TextureEnvMode colorMode, TextureEnvMode 
     if (colorMode == alphaMode &&
         (colorMode == EnvModulate || colorMode == EnvAdd || colorMode == EnvReplaceTexture)) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE,
-                  colorMode == EnvModulate ? GL_MODULATE : colorMode == EnvAdd ? GL_ADD : GL_REPLACE);
+                  colorMode == EnvModulate ? GL_MODULATE
+                  : colorMode == EnvAdd    ? GL_ADD
+                                           : GL_REPLACE);
     } else {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
         if (colorMode != combineColor[u])
@@ -485,8 +483,7 @@ void GLGraphicsDevice::applyTexGen(TexGenMode mode)
     ++glFrameCalls.cacheMisses;
     useActiveUnit();
     static const GLenum coordinates[4] = {GL_S, GL_T, GL_R, GL_Q};
-    static const GLenum enables[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
-                                      GL_TEXTURE_GEN_Q};
+    static const GLenum enables[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
     if (mode == TexGenNone) {
         for (GLenum e : enables)
             glDisable(e);
@@ -499,8 +496,7 @@ void GLGraphicsDevice::applyTexGen(TexGenMode mode)
         }
         if (mode == TexGenObjectLinear || mode == TexGenEyeLinear) {
             for (GLenum c : coordinates)
-                glTexGeni(c, GL_TEXTURE_GEN_MODE,
-                          mode == TexGenObjectLinear ? GL_OBJECT_LINEAR : GL_EYE_LINEAR);
+                glTexGeni(c, GL_TEXTURE_GEN_MODE, mode == TexGenObjectLinear ? GL_OBJECT_LINEAR : GL_EYE_LINEAR);
             glFrameCalls.state += 4;
         }
     }

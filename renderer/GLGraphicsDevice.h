@@ -60,7 +60,10 @@ private:
     // Makes OpenGL's active unit activeUnit before a call that works on it.
     void useActiveUnit();
     // The program a target has bound, as far as this device bound it (0: none or unknown).
-    GLuint& boundProgram(GLenum target) { return target == GL_VERTEX_PROGRAM_ARB ? boundPrograms[0] : boundPrograms[1]; }
+    GLuint& boundProgram(GLenum target)
+    {
+        return target == GL_VERTEX_PROGRAM_ARB ? boundPrograms[0] : boundPrograms[1];
+    }
     // Drops what is cached about a program name that is being deleted (names are reused).
     void forgetProgram(GLenum target, GLuint name);
 
@@ -79,7 +82,7 @@ private:
 
     int32_t glUnit = 0;
     uint32_t unitGeneration = 0;
-    GLuint boundPrograms[2] = {0, 0}; // vertex, fragment
+    GLuint boundPrograms[2] = {0, 0};  // vertex, fragment
 
     // Program local parameters as last sent, per target and index, with the program they
     // went to; indexes from kCachedParameters up are always sent.

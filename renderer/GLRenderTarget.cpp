@@ -19,9 +19,8 @@ GLRenderTarget::~GLRenderTarget() { destroy(); }
 
 bool GLRenderTarget::create(int32_t w, int32_t h, bool mipmapped, bool cubemap, int32_t format)
 {
-    if (!wglChoosePixelFormatARB || !wglCreatePbufferARB || !wglGetPbufferDCARB ||
-        !wglReleasePbufferDCARB || !wglDestroyPbufferARB || !wglBindTexImageARB ||
-        !wglReleaseTexImageARB)
+    if (!wglChoosePixelFormatARB || !wglCreatePbufferARB || !wglGetPbufferDCARB || !wglReleasePbufferDCARB ||
+        !wglDestroyPbufferARB || !wglBindTexImageARB || !wglReleaseTexImageARB)
         return false;
     destroy();
     width = w;
@@ -34,34 +33,47 @@ bool GLRenderTarget::create(int32_t w, int32_t h, bool mipmapped, bool cubemap, 
     if (!dc || !context)
         return false;
 
-    const int formatAttributes[] = {
-        WGL_SUPPORT_OPENGL_ARB, 1,
-        WGL_DRAW_TO_PBUFFER_ARB, 1,
-        WGL_BIND_TO_TEXTURE_RGBA_ARB, 1,
-        WGL_PIXEL_TYPE_ARB, isFloat ? WGL_TYPE_RGBA_FLOAT_ATI : WGL_TYPE_RGBA_ARB,
-        WGL_ACCELERATION_ARB, WGL_FULL_ACCELERATION_ARB,
-        WGL_RED_BITS_ARB, bits,
-        WGL_GREEN_BITS_ARB, bits,
-        WGL_BLUE_BITS_ARB, bits,
-        WGL_ALPHA_BITS_ARB, withAlpha ? bits : 0,
-        WGL_DEPTH_BITS_ARB, 24,
-        WGL_STENCIL_BITS_ARB, 0,
-        WGL_DOUBLE_BUFFER_ARB, 0,
-        0};
+    const int formatAttributes[] = {WGL_SUPPORT_OPENGL_ARB,
+                                    1,
+                                    WGL_DRAW_TO_PBUFFER_ARB,
+                                    1,
+                                    WGL_BIND_TO_TEXTURE_RGBA_ARB,
+                                    1,
+                                    WGL_PIXEL_TYPE_ARB,
+                                    isFloat ? WGL_TYPE_RGBA_FLOAT_ATI : WGL_TYPE_RGBA_ARB,
+                                    WGL_ACCELERATION_ARB,
+                                    WGL_FULL_ACCELERATION_ARB,
+                                    WGL_RED_BITS_ARB,
+                                    bits,
+                                    WGL_GREEN_BITS_ARB,
+                                    bits,
+                                    WGL_BLUE_BITS_ARB,
+                                    bits,
+                                    WGL_ALPHA_BITS_ARB,
+                                    withAlpha ? bits : 0,
+                                    WGL_DEPTH_BITS_ARB,
+                                    24,
+                                    WGL_STENCIL_BITS_ARB,
+                                    0,
+                                    WGL_DOUBLE_BUFFER_ARB,
+                                    0,
+                                    0};
     const float noFloatAttributes[] = {0};
     int pixelFormat = 0;
     UINT formatCount = 0;
-    if (!wglChoosePixelFormatARB(dc, formatAttributes, noFloatAttributes, 1, &pixelFormat,
-                                 &formatCount) ||
+    if (!wglChoosePixelFormatARB(dc, formatAttributes, noFloatAttributes, 1, &pixelFormat, &formatCount) ||
         formatCount == 0)
         return false;
 
-    const int bufferAttributes[] = {
-        WGL_PBUFFER_LARGEST_ARB, 1,
-        WGL_TEXTURE_FORMAT_ARB, WGL_TEXTURE_RGBA_ARB,
-        WGL_TEXTURE_TARGET_ARB, cubemap ? WGL_TEXTURE_CUBE_MAP_ARB : WGL_TEXTURE_2D_ARB,
-        WGL_MIPMAP_TEXTURE_ARB, mipmapped ? 1 : 0,
-        0};
+    const int bufferAttributes[] = {WGL_PBUFFER_LARGEST_ARB,
+                                    1,
+                                    WGL_TEXTURE_FORMAT_ARB,
+                                    WGL_TEXTURE_RGBA_ARB,
+                                    WGL_TEXTURE_TARGET_ARB,
+                                    cubemap ? WGL_TEXTURE_CUBE_MAP_ARB : WGL_TEXTURE_2D_ARB,
+                                    WGL_MIPMAP_TEXTURE_ARB,
+                                    mipmapped ? 1 : 0,
+                                    0};
 
     const GLenum target = cubemap ? GL_TEXTURE_CUBE_MAP_ARB : GL_TEXTURE_2D;
     // The texture is bound only to be set up: the device's cache still describes the
@@ -121,10 +133,7 @@ bool GLRenderTarget::makeCurrent()
 
 bool GLRenderTarget::endRendering() { return true; }
 
-bool GLRenderTarget::bindAsTexture()
-{
-    return pbuffer && wglBindTexImageARB(pbuffer, WGL_FRONT_LEFT_ARB) == TRUE;
-}
+bool GLRenderTarget::bindAsTexture() { return pbuffer && wglBindTexImageARB(pbuffer, WGL_FRONT_LEFT_ARB) == TRUE; }
 
 bool GLRenderTarget::releaseAsTexture()
 {

@@ -204,8 +204,8 @@ bool GLRenderTarget::selectCubeFace(int32_t face)
         return false;
     const GLint previous = boundFramebuffer();
     fb->bindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
-    fb->framebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB + face,
-                             textureName, 0);
+    fb->framebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
+                             GL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB + face, textureName, 0);
     fb->bindFramebuffer(GL_FRAMEBUFFER_EXT, GLuint(previous));
     return true;
 }

@@ -7,8 +7,8 @@ GraphicsDevice::GraphicsDevice()
     : textureUnitCount(1), activeUnit(0), selectedPixelShader(-1), currentPixelShader(-1),
       selectedVertexShader(-1), currentVertexShader(-1), currentRenderTarget(-1), applyMask(StateAll),
       currentSrcFactor(-1), selectedSrcFactor(-1), currentDstFactor(-1), selectedDstFactor(-1),
-      currentBlendMode(BlendModeAdd), selectedBlendMode(BlendModeAdd), blendingOn(false),
-      blendingSelected(false), rgbOrder(false), colorMipMaps(false), anisotropic(false)
+      currentBlendMode(BlendModeAdd), selectedBlendMode(BlendModeAdd), blendingOn(false), blendingSelected(false),
+      rgbOrder(false), colorMipMaps(false), anisotropic(false)
 {
     for (int u = 0; u < MaxTextureUnits; ++u) {
         selectedTextures[u] = currentTextures[u] = -1;

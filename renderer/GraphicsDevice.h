@@ -50,15 +50,15 @@ enum StateMask : uint32_t {
 
 // Creation flags of the texture creators.
 enum TextureFlags : int32_t {
-    TexNormalMap = 0x1,     // height map: grey, then normal map, then mip chain
-    TexNoMipMaps = 0x2,     // procedural creators and createVolumeTexture: one level only
-    TexNearest = 0x4,       // nearest filtering
-    TexMipLevelAlpha = 0x8, // Rgba8 copy whose alpha encodes the mip level
-    TexBits16 = 0x10,       // precision request; the highest one set becomes `bits`
+    TexNormalMap = 0x1,      // height map: grey, then normal map, then mip chain
+    TexNoMipMaps = 0x2,      // procedural creators and createVolumeTexture: one level only
+    TexNearest = 0x4,        // nearest filtering
+    TexMipLevelAlpha = 0x8,  // Rgba8 copy whose alpha encodes the mip level
+    TexBits16 = 0x10,        // precision request; the highest one set becomes `bits`
     TexBits32 = 0x20,
     TexBits64 = 0x40,
     TexBits128 = 0x80,
-    TexClampS = 0x100, // clamp to edge per coordinate (R only for volumes)
+    TexClampS = 0x100,  // clamp to edge per coordinate (R only for volumes)
     TexClampT = 0x200,
     TexClampR = 0x400,
 };
@@ -67,27 +67,27 @@ enum TextureFlags : int32_t {
 // numbers (GL_ZERO, GL_FUNC_ADD and so on), which the OpenGL device passes on unchanged and
 // checks at compile time. Defining them here keeps the state model, and everything that
 // only selects state, free of the OpenGL implementation.
-constexpr int32_t BlendZero = 0;                     // GL_ZERO
-constexpr int32_t BlendOne = 1;                      // GL_ONE
-constexpr int32_t BlendSrcColor = 0x300;             // GL_SRC_COLOR
-constexpr int32_t BlendInvSrcColor = 0x301;          // GL_ONE_MINUS_SRC_COLOR
-constexpr int32_t BlendDstColor = 0x306;             // GL_DST_COLOR
-constexpr int32_t BlendInvDstColor = 0x307;          // GL_ONE_MINUS_DST_COLOR
-constexpr int32_t BlendSrcAlpha = 0x302;             // GL_SRC_ALPHA
-constexpr int32_t BlendInvSrcAlpha = 0x303;          // GL_ONE_MINUS_SRC_ALPHA
-constexpr int32_t BlendDstAlpha = 0x304;             // GL_DST_ALPHA
-constexpr int32_t BlendInvDstAlpha = 0x305;          // GL_ONE_MINUS_DST_ALPHA
-constexpr int32_t BlendSrcAlphaSaturate = 0x308;     // GL_SRC_ALPHA_SATURATE
-constexpr int32_t BlendModeAdd = 0x8006;             // GL_FUNC_ADD
-constexpr int32_t BlendModeSubtract = 0x800A;        // GL_FUNC_SUBTRACT
-constexpr int32_t BlendModeReverseSubtract = 0x800B; // GL_FUNC_REVERSE_SUBTRACT
+constexpr int32_t BlendZero = 0;                      // GL_ZERO
+constexpr int32_t BlendOne = 1;                       // GL_ONE
+constexpr int32_t BlendSrcColor = 0x300;              // GL_SRC_COLOR
+constexpr int32_t BlendInvSrcColor = 0x301;           // GL_ONE_MINUS_SRC_COLOR
+constexpr int32_t BlendDstColor = 0x306;              // GL_DST_COLOR
+constexpr int32_t BlendInvDstColor = 0x307;           // GL_ONE_MINUS_DST_COLOR
+constexpr int32_t BlendSrcAlpha = 0x302;              // GL_SRC_ALPHA
+constexpr int32_t BlendInvSrcAlpha = 0x303;           // GL_ONE_MINUS_SRC_ALPHA
+constexpr int32_t BlendDstAlpha = 0x304;              // GL_DST_ALPHA
+constexpr int32_t BlendInvDstAlpha = 0x305;           // GL_ONE_MINUS_DST_ALPHA
+constexpr int32_t BlendSrcAlphaSaturate = 0x308;      // GL_SRC_ALPHA_SATURATE
+constexpr int32_t BlendModeAdd = 0x8006;              // GL_FUNC_ADD
+constexpr int32_t BlendModeSubtract = 0x800A;         // GL_FUNC_SUBTRACT
+constexpr int32_t BlendModeReverseSubtract = 0x800B;  // GL_FUNC_REVERSE_SUBTRACT
 
 // Shader kinds, as the OpenGL target enumerations (kept here as numbers so that this
 // header needs no GL header).
-constexpr uint32_t FragmentProgramType = 0x8804;   // GL_FRAGMENT_PROGRAM_ARB
-constexpr uint32_t AtiFragmentShaderType = 0x8920; // GL_FRAGMENT_SHADER_ATI
-constexpr uint32_t RegisterCombinersType = 0x8522; // GL_REGISTER_COMBINERS_NV: name is a display list
-constexpr uint32_t VertexProgramType = 0x8620;     // GL_VERTEX_PROGRAM_ARB
+constexpr uint32_t FragmentProgramType = 0x8804;    // GL_FRAGMENT_PROGRAM_ARB
+constexpr uint32_t AtiFragmentShaderType = 0x8920;  // GL_FRAGMENT_SHADER_ATI
+constexpr uint32_t RegisterCombinersType = 0x8522;  // GL_REGISTER_COMBINERS_NV: name is a display list
+constexpr uint32_t VertexProgramType = 0x8620;      // GL_VERTEX_PROGRAM_ARB
 
 constexpr int MaxTextureUnits = 16;
 
@@ -113,10 +113,10 @@ public:
 // (an ImageData), TextureCube all six (ImageData faces +X, -X, +Y, -Y, +Z, -Z), Texture3D
 // images[0] (a VolumeImage); a render-target entry keeps its RenderTarget in images[0].
 struct TextureRecord {
-    uint32_t name; // API texture object; 0 marks a free entry
+    uint32_t name;  // API texture object; 0 marks a free entry
     TextureType type;
     void* images[6];
-    int32_t bits; // 0, 16, 32, 64 or 128
+    int32_t bits;  // 0, 16, 32, 64 or 128
     bool clampS, clampT, clampR;
     bool nearest;
     bool isRenderTarget;
@@ -127,14 +127,14 @@ struct TextureRecord {
 };
 
 struct PixelShaderRecord {
-    uint32_t name;    // API object (a display list for RegisterCombinersType); 0 = free entry
-    const char* text; // program text, only while the shader is being created
-    int32_t length;   // bytes of text
-    uint32_t type;    // FragmentProgramType, AtiFragmentShaderType or RegisterCombinersType
+    uint32_t name;     // API object (a display list for RegisterCombinersType); 0 = free entry
+    const char* text;  // program text, only while the shader is being created
+    int32_t length;    // bytes of text
+    uint32_t type;     // FragmentProgramType, AtiFragmentShaderType or RegisterCombinersType
 };
 
 struct VertexShaderRecord {
-    uint32_t name; // API program object (always an assembly vertex program); 0 = free entry
+    uint32_t name;  // API program object (always an assembly vertex program); 0 = free entry
     const char* text;
     int32_t length;
 };
@@ -142,7 +142,7 @@ struct VertexShaderRecord {
 // Input of setState.
 struct StateBlock {
     TextureID textures[MaxTextureUnits];
-    int32_t textureCount; // units 0 .. textureCount-1 take textures[]
+    int32_t textureCount;  // units 0 .. textureCount-1 take textures[]
     ShaderID vertexShader;
     ShaderID pixelShader;
 };
@@ -280,8 +280,8 @@ public:
     GrowArray<VertexShaderRecord> vertexShaders;
     ShaderID selectedVertexShader;
     ShaderID currentVertexShader;
-    TextureID currentRenderTarget; // -1: drawing goes to the window
-    uint32_t applyMask;            // StateMask bits that apply() handles
+    TextureID currentRenderTarget;  // -1: drawing goes to the window
+    uint32_t applyMask;             // StateMask bits that apply() handles
     int32_t currentSrcFactor;
     int32_t selectedSrcFactor;
     int32_t currentDstFactor;
@@ -290,9 +290,9 @@ public:
     int32_t selectedBlendMode;
     bool blendingOn;
     bool blendingSelected;
-    bool rgbOrder;     // channel order images must have for this API
-    bool colorMipMaps; // tint mip levels before upload
-    bool anisotropic;  // new textures get maximum anisotropic filtering
+    bool rgbOrder;      // channel order images must have for this API
+    bool colorMipMaps;  // tint mip levels before upload
+    bool anisotropic;   // new textures get maximum anisotropic filtering
 
 protected:
     // Empty lists, one texture unit, the whole state at the API's initial values. The

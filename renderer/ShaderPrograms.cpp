@@ -25,7 +25,7 @@ char* readProgramText(const char* path, int32_t& length)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 ShaderID GraphicsDevice::loadPixelShader(uint32_t type, const char* path)
 {

@@ -99,7 +99,7 @@ void deleteImages(TextureRecord& record)
         image = nullptr;
 }
 
-} // namespace
+}  // namespace
 
 TextureID GraphicsDevice::finishTexture(TextureRecord& record)
 {
@@ -146,8 +146,8 @@ TextureID GraphicsDevice::loadTexture(const char* path, int32_t flags)
     return createTexture(image, flags);
 }
 
-TextureID GraphicsDevice::loadCubeTexture(const char* negX, const char* posX, const char* negY,
-                                          const char* posY, const char* negZ, const char* posZ)
+TextureID GraphicsDevice::loadCubeTexture(const char* negX, const char* posX, const char* negY, const char* posY,
+                                          const char* negZ, const char* posZ)
 {
     // Read in the order given; faces are stored +X, -X, +Y, -Y, +Z, -Z.
     const char* paths[6] = {negX, posX, negY, posY, negZ, posZ};
@@ -181,12 +181,24 @@ TextureID GraphicsDevice::createNormalizationCubeMap(int32_t size)
                 const float fr = float(r), fs = float(s);
                 Vector3 d;
                 switch (face) {
-                case 0: d = Vector3(c, c - fr, c - fs); break;
-                case 1: d = Vector3(-c, c - fr, fs - c); break;
-                case 2: d = Vector3(fs - c, c, fr - c); break;
-                case 3: d = Vector3(fs - c, -c, c - fr); break;
-                case 4: d = Vector3(fs - c, c - fr, c); break;
-                default: d = Vector3(c - fs, c - fr, -c); break;
+                case 0:
+                    d = Vector3(c, c - fr, c - fs);
+                    break;
+                case 1:
+                    d = Vector3(-c, c - fr, fs - c);
+                    break;
+                case 2:
+                    d = Vector3(fs - c, c, fr - c);
+                    break;
+                case 3:
+                    d = Vector3(fs - c, -c, c - fr);
+                    break;
+                case 4:
+                    d = Vector3(fs - c, c - fr, c);
+                    break;
+                default:
+                    d = Vector3(c - fs, c - fr, -c);
+                    break;
                 }
                 d.fastNormalize();
                 // x, y, z in this order whatever the channel order: these are not colours.
@@ -288,7 +300,7 @@ uint8_t* fillVolume(int32_t size, F value)
 
 constexpr int32_t ClampAll = TexClampS | TexClampT | TexClampR;
 
-} // namespace
+}  // namespace
 
 TextureID GraphicsDevice::createFalloffVolume(int32_t size, int32_t flags)
 {

@@ -25,8 +25,8 @@ const char kInvalidCommand[] = "Invalid command. Type help for a list of valid c
 bool openSettings(RegistryKey& key, bool create)
 {
     if (create)
-        return key.create(HKEY_LOCAL_MACHINE, kSettingsKeyPath, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_ALL_ACCESS, nullptr) == ERROR_SUCCESS;
+        return key.create(HKEY_LOCAL_MACHINE, kSettingsKeyPath, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                          nullptr) == ERROR_SUCCESS;
     return key.open(HKEY_LOCAL_MACHINE, kSettingsKeyPath, KEY_ALL_ACCESS) == ERROR_SUCCESS;
 }
 
@@ -54,8 +54,8 @@ void listSettings(TextString& reply)
     if (!openSettings(key, false))
         return;
     DWORD count = 0, longestName = 0, longestData = 0;
-    if (RegQueryInfoKeyA(key.handle(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
-                         &longestName, &longestData, nullptr, nullptr) != ERROR_SUCCESS)
+    if (RegQueryInfoKeyA(key.handle(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &longestName,
+                         &longestData, nullptr, nullptr) != ERROR_SUCCESS)
         return;
     // The longest name comes without its terminator; strings may lack theirs too.
     std::vector<char> name(longestName + 1);
@@ -65,8 +65,8 @@ void listSettings(TextString& reply)
         DWORD nameSize = static_cast<DWORD>(name.size()), type = 0;
         DWORD dataSize = static_cast<DWORD>(data.size() - 1);
         std::fill(data.begin(), data.end(), 0);
-        LONG result = RegEnumValueA(key.handle(), i, name.data(), &nameSize, nullptr, &type,
-                                    data.data(), &dataSize);
+        LONG result =
+            RegEnumValueA(key.handle(), i, name.data(), &nameSize, nullptr, &type, data.data(), &dataSize);
         if (result == ERROR_NO_MORE_ITEMS)
             break;
         if (result != ERROR_SUCCESS)
@@ -172,9 +172,9 @@ HWND createRichEdit(HWND parent, int id, DWORD style)
 {
     if (!richEditLibrary())
         return nullptr;
-    HWND w = CreateWindowExA(0, "RichEdit20A", "", style, 0, 0, 0, 0, parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                             GetModuleHandleA(nullptr), nullptr);
+    HWND w =
+        CreateWindowExA(0, "RichEdit20A", "", style, 0, 0, 0, 0, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
     if (!w)
         return nullptr;
     SendMessageA(w, EM_SETEVENTMASK, 0, ENM_KEYEVENTS);
@@ -204,8 +204,8 @@ TextString windowText(HWND w)
 // area and moved with it; owned, it stays above the window and goes with it.
 void MainWindow::createConsole()
 {
-    consoleHost = CreateWindowExA(WS_EX_TOOLWINDOW, consoleHostClass(), "", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
-                                  0, 0, handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    consoleHost = CreateWindowExA(WS_EX_TOOLWINDOW, consoleHostClass(), "", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                                  handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!consoleHost)
         return;
     commandLine = createRichEdit(consoleHost, kCommandLineId, WS_CHILD | WS_BORDER);
@@ -231,8 +231,8 @@ void MainWindow::layoutConsole(const RECT& client)
     const int top = std::max(static_cast<int>(client.top), consoleTop);
     POINT origin = {client.left, top};
     ClientToScreen(handle(), &origin);
-    SetWindowPos(consoleHost, nullptr, origin.x, origin.y, width, std::max(0, static_cast<int>(client.bottom) - top),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(consoleHost, nullptr, origin.x, origin.y, width,
+                 std::max(0, static_cast<int>(client.bottom) - top), SWP_NOZORDER | SWP_NOACTIVATE);
     if (consoleOutput)
         MoveWindow(consoleOutput, 0, consoleTop - top, width, kConsoleOutputHeight, TRUE);
     if (commandLine)

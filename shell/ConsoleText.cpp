@@ -89,9 +89,10 @@ void describeProcessor(TextString& reply)
 void formatSettingsList(std::vector<platform::SettingsValue> values, TextString& reply)
 {
     // Sorted by name without regard to case; equal names keep their order.
-    std::stable_sort(values.begin(), values.end(), [](const platform::SettingsValue& a, const platform::SettingsValue& b) {
-        return compareFolded(a.name, b.name) < 0;
-    });
+    std::stable_sort(values.begin(), values.end(),
+                     [](const platform::SettingsValue& a, const platform::SettingsValue& b) {
+                         return compareFolded(a.name, b.name) < 0;
+                     });
     size_t width = 0;
     for (const auto& v : values)
         width = std::max(width, v.name.size());

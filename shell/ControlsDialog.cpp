@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/FrameworkApp.h"
+#include "app/KeyNames.h"
 #include "platform/FrameWindow.h"
 #include "platform/Thread.h"
 #include "shell/ControlsDialogTemplate.h"
-#include "app/KeyNames.h"
 #include "shell/MainWindow.h"
 
 namespace {

@@ -10,8 +10,7 @@ LONG platformChange(DEVMODEA* mode, DWORD flags) { return ChangeDisplaySettingsA
 
 DisplayModeList::DisplayModeList() : DisplayModeList(&platformEnumerate, &platformChange) {}
 
-DisplayModeList::DisplayModeList(EnumerateFn enumerate, ChangeFn change)
-    : enumerate_(enumerate), change_(change)
+DisplayModeList::DisplayModeList(EnumerateFn enumerate, ChangeFn change) : enumerate_(enumerate), change_(change)
 {
     this->enumerate();
 }
@@ -24,15 +23,15 @@ void DisplayModeList::enumerate()
         if (!enumerate_(i, &dm))
             break;
         modes.append(DisplayMode{static_cast<int>(dm.dmPelsWidth), static_cast<int>(dm.dmPelsHeight),
-                                 static_cast<int>(dm.dmBitsPerPel),
-                                 static_cast<int>(dm.dmDisplayFrequency), static_cast<int>(i)});
+                                 static_cast<int>(dm.dmBitsPerPel), static_cast<int>(dm.dmDisplayFrequency),
+                                 static_cast<int>(i)});
         deviceModes.append(dm);
     }
     sortDisplayModes(modes);
 }
 
-void DisplayModeList::filter(int minWidth, int minHeight, int minBits, int maxWidth,
-                             int maxHeight, int maxBits, int minRefreshRate, int maxRefreshRate)
+void DisplayModeList::filter(int minWidth, int minHeight, int minBits, int maxWidth, int maxHeight, int maxBits,
+                             int minRefreshRate, int maxRefreshRate)
 {
     filterDisplayModes(modes, minWidth, minHeight, minBits, maxWidth, maxHeight, maxBits, minRefreshRate,
                        maxRefreshRate);

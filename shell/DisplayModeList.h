@@ -22,8 +22,8 @@ public:
     const DisplayMode& mode(unsigned index) const { return modes[index]; }
 
     // Removes every entry with a field outside its inclusive range.
-    void filter(int minWidth, int minHeight, int minBits, int maxWidth, int maxHeight,
-                int maxBits, int minRefreshRate, int maxRefreshRate);
+    void filter(int minWidth, int minHeight, int minBits, int maxWidth, int maxHeight, int maxBits,
+                int minRefreshRate, int maxRefreshRate);
     // Leaves, per resolution, only the entries at the rate nearest to `preferred`.
     void keepClosestRefreshRate(int preferred);
     bool setMode(unsigned index);

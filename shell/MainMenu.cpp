@@ -63,7 +63,8 @@ void MainWindow::buildMenuBar()
     appendItem(modes, CmdFullscreen, "Fullscreen mode\tAlt-Enter");
     appendSeparator(modes);
     checkedResolutionId = 0;
-    const unsigned count = displayModes->count() < kMaxResolutionItems ? displayModes->count() : kMaxResolutionItems;
+    const unsigned count =
+        displayModes->count() < kMaxResolutionItems ? displayModes->count() : kMaxResolutionItems;
     for (unsigned i = 0; i < count; ++i) {
         const DisplayMode& m = displayModes->mode(i);
         char text[32];
@@ -108,7 +109,8 @@ int MainWindow::resolutionCount() const
 {
     if (!displayModes)
         return 0;
-    return static_cast<int>(displayModes->count() < kMaxResolutionItems ? displayModes->count() : kMaxResolutionItems);
+    return static_cast<int>(displayModes->count() < kMaxResolutionItems ? displayModes->count()
+                                                                        : kMaxResolutionItems);
 }
 
 void MainWindow::resolutionSize(int index, int& width, int& height) const

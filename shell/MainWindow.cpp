@@ -152,8 +152,7 @@ void MainWindow::enterFullscreen()
 {
     mouseCaptured = true;
     app->adjustDisplayMode(fullscreenWidth, fullscreenHeight, fullscreenBits, fullscreenRefreshRate);
-    if (displayModes->setClosestMode(fullscreenWidth, fullscreenHeight, fullscreenBits,
-                                     fullscreenRefreshRate)) {
+    if (displayModes->setClosestMode(fullscreenWidth, fullscreenHeight, fullscreenBits, fullscreenRefreshRate)) {
         // The window (and with it the viewport) covers the mode actually in force, which
         // need not be the one asked for.
         int width = fullscreenWidth, height = fullscreenHeight;
@@ -218,8 +217,8 @@ void MainWindow::onClose()
     app->destroyGraphics(handle());
 
     RegistryKey key;
-    if (key.create(HKEY_LOCAL_MACHINE, kSettingsKeyPath, nullptr, REG_OPTION_NON_VOLATILE,
-                   KEY_ALL_ACCESS, nullptr) == ERROR_SUCCESS) {
+    if (key.create(HKEY_LOCAL_MACHINE, kSettingsKeyPath, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                   nullptr) == ERROR_SUCCESS) {
         if (fullscreen) {
             displayModes->restore();
         } else {

@@ -9,7 +9,7 @@ namespace {
 thread_local const char* reason = "";
 thread_local char formatted[160];
 
-} // namespace
+}  // namespace
 
 const char* failureReason() { return reason; }
 

@@ -17,19 +17,21 @@ public:
     ~GrowArray() { std::free(data_); }
 
     GrowArray(const GrowArray& other) : capacity_(0), count_(0), data_(nullptr) { copyFrom(other); }
-    GrowArray(GrowArray&& other) noexcept
-        : capacity_(other.capacity_), count_(other.count_), data_(other.data_) {
+    GrowArray(GrowArray&& other) noexcept : capacity_(other.capacity_), count_(other.count_), data_(other.data_)
+    {
         other.capacity_ = other.count_ = 0;
         other.data_ = nullptr;
     }
-    GrowArray& operator=(const GrowArray& other) {
+    GrowArray& operator=(const GrowArray& other)
+    {
         if (this != &other) {
             release();
             copyFrom(other);
         }
         return *this;
     }
-    GrowArray& operator=(GrowArray&& other) noexcept {
+    GrowArray& operator=(GrowArray&& other) noexcept
+    {
         if (this != &other) {
             std::free(data_);
             capacity_ = other.capacity_;
@@ -42,7 +44,8 @@ public:
     }
 
     // Returns the position of the new element.
-    uint32_t append(const T& element) {
+    uint32_t append(const T& element)
+    {
         if (count_ == capacity_) {
             uint32_t capacity = capacity_ == 0 ? 32 : capacity_ * 2;
             data_ = static_cast<T*>(std::realloc(static_cast<void*>(data_), sizeof(T) * capacity));
@@ -53,7 +56,8 @@ public:
     }
 
     // Moves the later elements down by one, keeping the order. Out of range: no effect.
-    void remove(uint32_t i) {
+    void remove(uint32_t i)
+    {
         if (i >= count_)
             return;
         std::memmove(static_cast<void*>(data_ + i), data_ + i + 1, sizeof(T) * (count_ - i - 1));
@@ -61,7 +65,8 @@ public:
     }
 
     // Moves the last element into slot i; the order is not kept. Out of range: no effect.
-    void removeSwapLast(uint32_t i) {
+    void removeSwapLast(uint32_t i)
+    {
         if (i >= count_)
             return;
         --count_;
@@ -72,7 +77,8 @@ public:
     // Empties the array and keeps its storage.
     void clear() { count_ = 0; }
     // Empties the array and frees its storage.
-    void release() {
+    void release()
+    {
         std::free(data_);
         data_ = nullptr;
         capacity_ = count_ = 0;
@@ -91,7 +97,8 @@ public:
     const T* end() const { return data_ + count_; }
 
 private:
-    void copyFrom(const GrowArray& other) {
+    void copyFrom(const GrowArray& other)
+    {
         if (other.capacity_ == 0)
             return;
         data_ = static_cast<T*>(std::malloc(sizeof(T) * other.capacity_));

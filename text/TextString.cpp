@@ -8,18 +8,19 @@ namespace {
 
 char* allocate(uint32_t bytes) { return static_cast<char*>(std::malloc(bytes)); }
 
-bool inside(const char* p, const char* begin, uint32_t size) {
+bool inside(const char* p, const char* begin, uint32_t size)
+{
     // Compare as integers: relational operators on unrelated pointers are unspecified.
     uintptr_t a = reinterpret_cast<uintptr_t>(p), b = reinterpret_cast<uintptr_t>(begin);
     return a >= b && a < b + size;
 }
 
-} // namespace
+}  // namespace
 
 TextString::TextString() : TextString(32u) {}
 
-TextString::TextString(uint32_t capacity)
-    : data_(nullptr), length_(0), capacity_(capacity < 1 ? 1 : capacity) {
+TextString::TextString(uint32_t capacity) : data_(nullptr), length_(0), capacity_(capacity < 1 ? 1 : capacity)
+{
     data_ = allocate(capacity_);
     data_[0] = '\0';
 }
@@ -27,24 +28,28 @@ TextString::TextString(uint32_t capacity)
 TextString::TextString(const char* text) : TextString(text, uint32_t(std::strlen(text))) {}
 
 TextString::TextString(const char* chars, uint32_t count)
-    : data_(allocate(count + 1)), length_(count), capacity_(count + 1) {
+    : data_(allocate(count + 1)), length_(count), capacity_(count + 1)
+{
     std::memcpy(data_, chars, count);
     data_[count] = '\0';
 }
 
 TextString::TextString(const TextString& other)
-    : data_(allocate(other.capacity_)), length_(other.length_), capacity_(other.capacity_) {
+    : data_(allocate(other.capacity_)), length_(other.length_), capacity_(other.capacity_)
+{
     std::memcpy(data_, other.data_, other.length_ + 1);
 }
 
-TextString& TextString::operator=(const TextString& other) {
+TextString& TextString::operator=(const TextString& other)
+{
     assign(other);
     return *this;
 }
 
 TextString::~TextString() { std::free(data_); }
 
-uint32_t TextString::grownCapacity(uint32_t need) const {
+uint32_t TextString::grownCapacity(uint32_t need) const
+{
     uint32_t grown = capacity_ * 2;
     while (grown < need)
         grown *= 2;
@@ -55,7 +60,8 @@ void TextString::assign(const char* text) { assign(text, uint32_t(std::strlen(te
 
 void TextString::assign(const TextString& other) { assign(other.data_, other.length_); }
 
-void TextString::assign(const char* chars, uint32_t count) {
+void TextString::assign(const char* chars, uint32_t count)
+{
     if (count + 1 >= capacity_) {
         // The old content is not kept; it is freed only after the copy because the source
         // may be part of it.
@@ -76,7 +82,8 @@ void TextString::append(const char* text) { append(text, uint32_t(std::strlen(te
 
 void TextString::append(const TextString& other) { append(other.data_, other.length_); }
 
-uint32_t TextString::append(const char* chars, uint32_t count) {
+uint32_t TextString::append(const char* chars, uint32_t count)
+{
     uint32_t need = length_ + count + 1;
     if (need >= capacity_) {
         bool own = inside(chars, data_, capacity_);
@@ -92,7 +99,8 @@ uint32_t TextString::append(const char* chars, uint32_t count) {
     return length_;
 }
 
-void TextString::setLength(uint32_t n) {
+void TextString::setLength(uint32_t n)
+{
     data_ = static_cast<char*>(std::realloc(data_, n + 1));
     if (n > length_)
         std::memset(data_ + length_, 0, n - length_);
@@ -101,13 +109,15 @@ void TextString::setLength(uint32_t n) {
     data_[n] = '\0';
 }
 
-void TextString::toLowerCase() {
+void TextString::toLowerCase()
+{
     for (uint32_t i = 0; i < length_; ++i)
         if (data_[i] >= 'A' && data_[i] <= 'Z')
             data_[i] = char(data_[i] - 'A' + 'a');
 }
 
-uint32_t TextString::replace(char from, char to) {
+uint32_t TextString::replace(char from, char to)
+{
     uint32_t changed = 0;
     for (uint32_t i = 0; i < length_; ++i)
         if (data_[i] == from) {
@@ -117,7 +127,8 @@ uint32_t TextString::replace(char from, char to) {
     return changed;
 }
 
-uint32_t TextString::replace(const char* pattern, const char* replacement) {
+uint32_t TextString::replace(const char* pattern, const char* replacement)
+{
     const uint32_t p = uint32_t(std::strlen(pattern));
     const uint32_t r = uint32_t(std::strlen(replacement));
     if (p == 0 || p > length_)
@@ -136,7 +147,7 @@ uint32_t TextString::replace(const char* pattern, const char* replacement) {
     if (count == 0)
         return 0;
 
-    const uint32_t newLength = length_ + (r - p) * count; // wraps correctly when r < p
+    const uint32_t newLength = length_ + (r - p) * count;  // wraps correctly when r < p
     if (r > p) {
         uint32_t capacity = newLength + 1 >= capacity_ ? grownCapacity(newLength + 1) : capacity_;
         char* out = allocate(capacity);
@@ -182,7 +193,8 @@ uint32_t TextString::replace(const char* pattern, const char* replacement) {
     return count;
 }
 
-bool TextString::find(char c, uint32_t* index) const {
+bool TextString::find(char c, uint32_t* index) const
+{
     for (uint32_t i = 0; i < length_; ++i)
         if (data_[i] == c) {
             if (index)
@@ -192,7 +204,8 @@ bool TextString::find(char c, uint32_t* index) const {
     return false;
 }
 
-bool TextString::findLast(char c, uint32_t* index) const {
+bool TextString::findLast(char c, uint32_t* index) const
+{
     for (uint32_t i = length_; i-- > 0;)
         if (data_[i] == c) {
             if (index)
@@ -202,7 +215,8 @@ bool TextString::findLast(char c, uint32_t* index) const {
     return false;
 }
 
-bool TextString::find(const char* pattern, uint32_t* index) const {
+bool TextString::find(const char* pattern, uint32_t* index) const
+{
     const char* hit = std::strstr(data_, pattern);
     if (!hit)
         return false;
@@ -211,21 +225,24 @@ bool TextString::find(const char* pattern, uint32_t* index) const {
     return true;
 }
 
-void TextString::trimRight(const char* characters) {
+void TextString::trimRight(const char* characters)
+{
     const size_t setLength = std::strlen(characters);
     while (length_ > 0 && std::memchr(characters, data_[length_ - 1], setLength))
         --length_;
     data_[length_] = '\0';
 }
 
-void TextString::appendFormat(const char* format, ...) {
+void TextString::appendFormat(const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     appendFormatV(format, args);
     va_end(args);
 }
 
-void TextString::appendFormatV(const char* format, va_list args) {
+void TextString::appendFormatV(const char* format, va_list args)
+{
     char scratch[256];
     const char* run = format;
     while (*run) {
@@ -270,21 +287,23 @@ void TextString::appendFormatV(const char* format, va_list args) {
             append(va_arg(args, const char*));
             break;
         default:
-            break; // unsupported: dropped with its '%', no argument taken
+            break;  // unsupported: dropped with its '%', no argument taken
         }
         if (n > 0)
             append(scratch, uint32_t(n));
     }
 }
 
-TextString operator+(const TextString& a, const TextString& b) {
+TextString operator+(const TextString& a, const TextString& b)
+{
     TextString sum(a.length() + b.length() + 1);
     sum.assign(a);
     sum.append(b);
     return sum;
 }
 
-TextString operator+(const TextString& a, const char* b) {
+TextString operator+(const TextString& a, const char* b)
+{
     const uint32_t bl = uint32_t(std::strlen(b));
     TextString sum(a.length() + bl + 1);
     sum.assign(a);
@@ -292,7 +311,8 @@ TextString operator+(const TextString& a, const char* b) {
     return sum;
 }
 
-TextString operator+(const char* a, const TextString& b) {
+TextString operator+(const char* a, const TextString& b)
+{
     TextString sum(uint32_t(std::strlen(a)) + b.length() + 1);
     sum.assign(a);
     sum.append(b);
@@ -301,11 +321,11 @@ TextString operator+(const char* a, const TextString& b) {
 
 namespace {
 int compare(const char* a, const char* b) { return std::strcmp(a, b); }
-} // namespace
+}  // namespace
 
-#define LD_TEXT_COMPARISON(op)                                                                  \
+#define LD_TEXT_COMPARISON(op) \
     bool operator op(const TextString& a, const TextString& b) { return compare(a.text(), b.text()) op 0; } \
-    bool operator op(const TextString& a, const char* b) { return compare(a.text(), b) op 0; }          \
+    bool operator op(const TextString& a, const char* b) { return compare(a.text(), b) op 0; } \
     bool operator op(const char* a, const TextString& b) { return compare(a, b.text()) op 0; }
 
 LD_TEXT_COMPARISON(==)
@@ -319,7 +339,7 @@ LD_TEXT_COMPARISON(>=)
 
 namespace {
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-} // namespace
+}  // namespace
 
 bool equalsIgnoringCase(const char* s, size_t count, const char* word)
 {

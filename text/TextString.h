@@ -12,12 +12,12 @@
 // still below need. A text that would fill the buffer exactly therefore grows it too.
 class TextString {
 public:
-    TextString();                                   // empty, capacity 32
-    explicit TextString(uint32_t capacity);         // empty, capacity as given (at least 1)
-    TextString(const char* text);                   // capacity = length + 1
-    TextString(const char* chars, uint32_t count);  // exactly count chars, capacity count + 1
-    TextString(const TextString& other);            // same length and capacity as other
-    TextString& operator=(const TextString& other); // deep, as assign(other)
+    TextString();                                    // empty, capacity 32
+    explicit TextString(uint32_t capacity);          // empty, capacity as given (at least 1)
+    TextString(const char* text);                    // capacity = length + 1
+    TextString(const char* chars, uint32_t count);   // exactly count chars, capacity count + 1
+    TextString(const TextString& other);             // same length and capacity as other
+    TextString& operator=(const TextString& other);  // deep, as assign(other)
     ~TextString();
 
     const char* text() const { return data_; }

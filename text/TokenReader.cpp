@@ -11,20 +11,22 @@
 namespace {
 
 // Copies [begin, end) into a caller's 256-byte buffer, cut to fit.
-void copyOut(char* out, const char* begin, uint32_t count) {
+void copyOut(char* out, const char* begin, uint32_t count)
+{
     if (count > TokenReader::kBufferSize - 1)
         count = TokenReader::kBufferSize - 1;
     std::memcpy(out, begin, count);
     out[count] = '\0';
 }
 
-} // namespace
+}  // namespace
 
 TokenReader::TokenReader() : buffer_(nullptr), length_(0), tokenStart_(0), cursor_(0) {}
 
 TokenReader::~TokenReader() { release(); }
 
-void TokenReader::release() {
+void TokenReader::release()
+{
     std::free(buffer_);
     buffer_ = nullptr;
     length_ = 0;
@@ -32,7 +34,8 @@ void TokenReader::release() {
     cursor_ = 0;
 }
 
-void TokenReader::setText(const char* text) {
+void TokenReader::setText(const char* text)
+{
     release();
     length_ = uint32_t(std::strlen(text));
     buffer_ = static_cast<char*>(std::malloc(length_ + 1));
@@ -40,7 +43,8 @@ void TokenReader::setText(const char* text) {
     reset();
 }
 
-bool TokenReader::loadFile(const char* path) {
+bool TokenReader::loadFile(const char* path)
+{
     release();
     size_t size = 0;
     char* data = readWholeText(path, size);
@@ -55,7 +59,8 @@ bool TokenReader::loadFile(const char* path) {
     return data != nullptr;
 }
 
-bool TokenReader::next(char* token, bool (*isWord)(char)) {
+bool TokenReader::next(char* token, bool (*isWord)(char))
+{
     tokenStart_ = skipWhiteSpace(buffer_, cursor_, length_);
     cursor_ = tokenStart_ + 1;
     if (tokenStart_ >= length_)
@@ -66,7 +71,8 @@ bool TokenReader::next(char* token, bool (*isWord)(char)) {
     return true;
 }
 
-bool TokenReader::nextAfter(char* token, const char* keyword) {
+bool TokenReader::nextAfter(char* token, const char* keyword)
+{
     // Compared in the text itself, so even an overlong token is compared whole.
     while (next(nullptr, isAlphabetical))
         if (equalsIgnoringCase(buffer_ + tokenStart_, cursor_ - tokenStart_, keyword))
@@ -74,7 +80,8 @@ bool TokenReader::nextAfter(char* token, const char* keyword) {
     return false;
 }
 
-void TokenReader::readLine(char* line) {
+void TokenReader::readLine(char* line)
+{
     if (cursor_ >= length_)
         return;
     tokenStart_ = cursor_;
@@ -89,7 +96,8 @@ void TokenReader::readLine(char* line) {
     cursor_ += isNewLine(after) && after != brk ? 2 : 1;
 }
 
-bool TokenReader::restOfText(char* out) const {
+bool TokenReader::restOfText(char* out) const
+{
     if (tokenStart_ >= length_)
         return false;
     copyOut(out, buffer_ + tokenStart_, length_ - tokenStart_);

@@ -37,7 +37,7 @@ char* readWholeText(const char* path, size_t& size)
         if (std::fseek(file, 0, SEEK_SET) != 0)
             length = -1;
     }
-    size_t capacity = length > 0 ? size_t(length) + 1 : 65536; // one byte more for the terminator
+    size_t capacity = length > 0 ? size_t(length) + 1 : 65536;  // one byte more for the terminator
     char* data = static_cast<char*>(std::malloc(capacity));
     bool ok = data != nullptr;
     if (!ok)
@@ -45,12 +45,13 @@ char* readWholeText(const char* path, size_t& size)
     while (ok) {
         size += std::fread(data + size, 1, capacity - 1 - size, file);
         if (size < capacity - 1)
-            break; // the end, or an error
+            break;  // the end, or an error
         // Full: the end of the file comes now, or the block must grow.
         const int c = std::fgetc(file);
         if (c == EOF)
             break;
-        char* grown = capacity <= (size_t(-1) >> 1) ? static_cast<char*>(std::realloc(data, capacity * 2)) : nullptr;
+        char* grown =
+            capacity <= (size_t(-1) >> 1) ? static_cast<char*>(std::realloc(data, capacity * 2)) : nullptr;
         if (!grown) {
             ok = failBecause("out of memory");
             break;

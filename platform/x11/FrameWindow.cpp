@@ -212,9 +212,9 @@ bool FrameWindow::grabPointer(bool grab)
         XFreePixmap(display_, blank);
     }
     XDefineCursor(display_, window_, invisibleCursor_);
-    const int result = XGrabPointer(display_, window_, True,
-                                    ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                                    GrabModeAsync, window_, invisibleCursor_, CurrentTime);
+    const int result =
+        XGrabPointer(display_, window_, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                     GrabModeAsync, GrabModeAsync, window_, invisibleCursor_, CurrentTime);
     XFlush(display_);
     return result == GrabSuccess;
 }

@@ -39,8 +39,7 @@ void appendEscaped(std::string& out, const std::string& s, bool name)
 {
     static const char hex[] = "0123456789ABCDEF";
     for (unsigned char c : s) {
-        const bool plain = c > 0x20 && c != 0x7F && c != '\\' && c != '"' &&
-                           (!name || (c != '=' && c != '#'));
+        const bool plain = c > 0x20 && c != 0x7F && c != '\\' && c != '"' && (!name || (c != '=' && c != '#'));
         if (plain || (!name && c == ' ')) {
             out += static_cast<char>(c);
         } else {
@@ -296,8 +295,8 @@ bool SettingsFile::load(bool mayCreate)
         malformed_ = true;
         static std::set<std::string> reported;
         if (reported.insert(path_).second) {
-            const std::string message = "Settings file " + path_ + " is malformed at " + where +
-                                        "; using the default settings";
+            const std::string message =
+                "Settings file " + path_ + " is malformed at " + where + "; using the default settings";
             reporter(message.c_str());
         }
     }

@@ -5,8 +5,8 @@
 #include "shell/ConsoleLine.h"
 
 namespace {
-constexpr unsigned kBackspace = 8, kEnter = 13, kEscape = 27, kPageUp = 33, kPageDown = 34, kEnd = 35,
-                   kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kDelete = 46;
+constexpr unsigned kBackspace = 8, kEnter = 13, kEscape = 27, kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36,
+                   kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kDelete = 46;
 constexpr int kScrollStep = 5;
 
 std::vector<std::string> splitLines(const char* text)

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/FrameworkApp.h"
+#include "app/MenuCommands.h"
 #include "app/Settings.h"
 #include "renderer/GraphicsDevice.h"
-#include "app/MenuCommands.h"
 #include "shell/Console.h"
 #include "shell/ConsoleLine.h"
 #include "shell/x11/RandrModeList.h"
@@ -52,7 +52,10 @@ void storeTypedSetting(const char* name, const char* valueText)
 }
 }  // namespace
 
-platform::FrameWindow* MainWindow::make(FrameworkApp* app, int startMode) { return new MainWindow(app, startMode); }
+platform::FrameWindow* MainWindow::make(FrameworkApp* app, int startMode)
+{
+    return new MainWindow(app, startMode);
+}
 
 MainWindow::MainWindow(FrameworkApp* app, int startMode) : app(app)
 {
@@ -74,7 +77,8 @@ MainWindow::MainWindow(FrameworkApp* app, int startMode) : app(app)
         // The application ends the run; the desktop gets its mode back.
         const char* name = XDisplayName(nullptr);
         if (!display)
-            std::fprintf(stderr, "Error: Could not create the main window: cannot open the X display \"%s\"\n", name);
+            std::fprintf(stderr, "Error: Could not create the main window: cannot open the X display \"%s\"\n",
+                         name);
         else
             std::fprintf(stderr, "Error: Could not create the main window on the X display \"%s\"\n", name);
         displayModes->restore();

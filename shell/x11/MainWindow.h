@@ -16,7 +16,6 @@
 
 class RandrModeList;
 
-
 class MainWindow : public platform::FrameWindow, public ConsoleHost, public MenuActions {
 public:
     // startMode is a RestartMode: UseStoredMode takes fullscreen from the stored setting,

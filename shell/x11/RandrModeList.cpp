@@ -127,7 +127,8 @@ bool RandrModeList::apply(unsigned long modeId, int x, int y, int screenWidth, i
     screenSize(currentWidth, currentHeight);
     const bool grow = screenWidth > currentWidth || screenHeight > currentHeight;
     // The physical size keeps the pixels' size (96 per inch where the server knows none).
-    const int mmWidth = originalMmWidth_ > 0 ? originalMmWidth_ * screenWidth / originalWidth_ : screenWidth * 254 / 960;
+    const int mmWidth =
+        originalMmWidth_ > 0 ? originalMmWidth_ * screenWidth / originalWidth_ : screenWidth * 254 / 960;
     const int mmHeight =
         originalMmHeight_ > 0 ? originalMmHeight_ * screenHeight / originalHeight_ : screenHeight * 254 / 960;
     XGrabServer(display_);

@@ -23,12 +23,12 @@ TEST(KeyNames, TheTableListsEightyTwoDistinctKeysInItsOrder)
         int index, code;
         const char* name;
     } cases[] = {
-        {0, 9, "Tab"},       {3, 13, "Enter"},       {13, 40, "Down"},      {14, 48, "0"},
-        {23, 57, "9"},       {24, 65, "A"},          {29, 70, "F"},         {49, 90, "Z"},
+        {0, 9, "Tab"},        {3, 13, "Enter"},      {13, 40, "Down"},      {14, 48, "0"},
+        {23, 57, "9"},        {24, 65, "A"},         {29, 70, "F"},         {49, 90, "Z"},
         {50, 96, "Numpad 0"}, {58, 104, "Numpad 8"}, {59, 105, "Numpad 9"}, {60, 107, "+"},
-        {61, 109, "-"},      {62, 106, "*"},         {63, 111, "/"},        {64, 108, "Separator"},
+        {61, 109, "-"},       {62, 106, "*"},        {63, 111, "/"},        {64, 108, "Separator"},
         {65, 110, "Decimal"}, {66, 112, "F1"},       {74, 120, "F9"},       {77, 123, "F12"},
-        {78, 19, "Pause"},   {79, 20, "Caps Lock"},  {80, 144, "Num Lock"}, {81, 145, "Scroll Lock"},
+        {78, 19, "Pause"},    {79, 20, "Caps Lock"}, {80, 144, "Num Lock"}, {81, 145, "Scroll Lock"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keyNames[c.index].code, c.code) << c.name;
@@ -45,14 +45,35 @@ TEST(KeyNames, NamesAreFoundWhateverTheirCaseAndBlanks)
         const char* name;
         int code;
     } cases[] = {
-        {"A", 65},          {"a", 65},           {"z", 90},           {"7", 55},
-        {"f1", 112},        {"F12", 123},        {"space", 32},       {"SPACE", 32},
-        {"left", 37},       {"Up", 38},          {"ctrl", 17},        {"Numpad 8", 104},
-        {"numpad8", 104},   {"NUMPAD  8", 104},  {"capslock", 20},    {"Caps Lock", 20},
-        {" Tab ", 9},       {"+", 107},          {"/", 111},          {"scroll lock", 145},
+        {"A", 65},
+        {"a", 65},
+        {"z", 90},
+        {"7", 55},
+        {"f1", 112},
+        {"F12", 123},
+        {"space", 32},
+        {"SPACE", 32},
+        {"left", 37},
+        {"Up", 38},
+        {"ctrl", 17},
+        {"Numpad 8", 104},
+        {"numpad8", 104},
+        {"NUMPAD  8", 104},
+        {"capslock", 20},
+        {"Caps Lock", 20},
+        {" Tab ", 9},
+        {"+", 107},
+        {"/", 111},
+        {"scroll lock", 145},
         // Not keys of the table.
-        {"", -1},           {"   ", -1},         {"F13", -1},         {"Esc", -1},
-        {"Numpad", -1},     {"AA", -1},          {"Lef", -1},         {"Leftt", -1},
+        {"", -1},
+        {"   ", -1},
+        {"F13", -1},
+        {"Esc", -1},
+        {"Numpad", -1},
+        {"AA", -1},
+        {"Lef", -1},
+        {"Leftt", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(findKeyCode(c.name), c.code) << '"' << c.name << '"';
@@ -97,10 +118,12 @@ TEST(BindCommand, ListsEveryBindingByActionInTheDialogsOrder)
 
 TEST(BindCommand, BindsKnownNamesAndAnswersEveryOtherLineWithoutChangingABinding)
 {
-    const std::string actions = "left, right, forwards, backwards, up, down, reset, screenshot, showfps, console, demomode";
-    const std::string keyList = "Tab, Shift, Ctrl, Enter, Backspace, Space, Home, End, Insert, Delete, Left, Right, Up, "
-                                "Down, 0-9, A-Z, Numpad 0-Numpad 9, +, -, *, /, Separator, Decimal, F1-F12, Pause, "
-                                "Caps Lock, Num Lock, Scroll Lock";
+    const std::string actions =
+        "left, right, forwards, backwards, up, down, reset, screenshot, showfps, console, demomode";
+    const std::string keyList =
+        "Tab, Shift, Ctrl, Enter, Backspace, Space, Home, End, Insert, Delete, Left, Right, Up, "
+        "Down, 0-9, A-Z, Numpad 0-Numpad 9, +, -, *, /, Separator, Decimal, F1-F12, Pause, "
+        "Caps Lock, Num Lock, Scroll Lock";
     const struct {
         const char* arguments;
         const char* reply;
@@ -128,7 +151,8 @@ TEST(BindCommand, BindsKnownNamesAndAnswersEveryOtherLineWithoutChangingABinding
         else if (c.reply)
             EXPECT_EQ(reply, c.reply) << c.arguments;
         else
-            EXPECT_EQ(reply, "Unknown action \"" + std::string(c.arguments).substr(0, std::string(c.arguments).find(' ')) +
+            EXPECT_EQ(reply, "Unknown action \"" +
+                                 std::string(c.arguments).substr(0, std::string(c.arguments).find(' ')) +
                                  "\". Actions: " + actions)
                 << c.arguments;
         for (int i = 0; i < kBindingActionCount; ++i)
@@ -203,11 +227,14 @@ TEST(MenuCommands, EachLineRunsItsMenuOperationAndAnswers)
         {"RESTART now", "Restarting graphics", {"restart"}},
         {"fullscreen", "Switching to fullscreen", {"toggleFullscreen"}},
         {"resolution", "640 x 480\r\n800 x 600\r\n1024 x 768 (chosen)\r\n", {}},
-        {"resolution 800 x 600", "Fullscreen resolution 800 x 600, used by the next fullscreen window",
+        {"resolution 800 x 600",
+         "Fullscreen resolution 800 x 600, used by the next fullscreen window",
          {"chooseResolution 1"}},
-        {"resolution 640x480", "Fullscreen resolution 640 x 480, used by the next fullscreen window",
+        {"resolution 640x480",
+         "Fullscreen resolution 640 x 480, used by the next fullscreen window",
          {"chooseResolution 0"}},
-        {"Resolution 1024 768", "Fullscreen resolution 1024 x 768, used by the next fullscreen window",
+        {"Resolution 1024 768",
+         "Fullscreen resolution 1024 x 768, used by the next fullscreen window",
          {"chooseResolution 2"}},
         {"resolution 1000 x 700", "No fullscreen resolution 1000 x 700. Type resolution for the list.", {}},
         {"resolution big", "Usage: resolution WIDTH x HEIGHT, as listed by resolution", {}},

@@ -58,8 +58,8 @@ TEST_F(Camera, OneSecondOfForwardsMovesSpeedUnitsAtAnyFrameRate)
         SCOPED_TRACE(fps);
         TestApp app;
         app.onInit = [&](TestApp& a) { a.cpuFrequency = ticksPerSecond; };
-        float moved = 0;  // the frame time during which the key was held
-        float longest = 0; // a loaded machine stretches frames past 1/fps; the last one overshoots
+        float moved = 0;    // the frame time during which the key was held
+        float longest = 0;  // a loaded machine stretches frames past 1/fps; the last one overshoots
         Clock::time_point frameStart = Clock::now();
         app.onFrame = [&](TestApp& a, int frame) {
             if (frame == 1) {
@@ -109,8 +109,10 @@ TEST_F(Camera, HeldKeysCombineAlongTheViewAxes)
         {"down", {&TestApp::downKey}, -up},
         {"forwards and right", {&TestApp::forwardsKey, &TestApp::rightKey}, (forward + side) * d},
         {"forwards and backwards", {&TestApp::forwardsKey, &TestApp::backwardsKey}, Vector3()},
-        {"all six", {&TestApp::forwardsKey, &TestApp::backwardsKey, &TestApp::leftKey,
-                     &TestApp::rightKey, &TestApp::upKey, &TestApp::downKey}, Vector3()},
+        {"all six",
+         {&TestApp::forwardsKey, &TestApp::backwardsKey, &TestApp::leftKey, &TestApp::rightKey, &TestApp::upKey,
+          &TestApp::downKey},
+         Vector3()},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -25,9 +25,9 @@ std::string fileContents(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+using testplatform::DWORD;
 using testplatform::SettingsGuard;
 using testplatform::TempFolder;
-using testplatform::DWORD;
 
 bool exists(const std::string& path) { return testplatform::fileExists(path); }
 
@@ -129,8 +129,8 @@ TEST(CameraCommands, OverlongAndHugeNumbersStayInsideTheirBuffersAndTheFloatRang
 TEST(CameraCommands, OtherWordsAreNotTheApplicationsAndLeaveTheReply)
 {
     TestApp app;
-    for (const char* line : {"", "   ", "posx", "pos2", "setposition 1 2 3", "hello", "1 2 3", "-", ",pos",
-                             "demo", "demorecord x", "\xF0pos"}) {
+    for (const char* line : {"", "   ", "posx", "pos2", "setposition 1 2 3", "hello", "1 2 3", "-", ",pos", "demo",
+                             "demorecord x", "\xF0pos"}) {
         TextString reply("untouched");
         EXPECT_FALSE(app.processCommand(line, reply)) << line;
         EXPECT_STREQ(reply.text(), "untouched") << line;
@@ -161,7 +161,8 @@ TEST(DemoCommands, EachStateAnswersAndTheFilesFollow)
         {"demoplay", "No filename specified", false, false},
         {"demoplay " + temp.file("missing.dem"), "Error playing demo", false, false},
         {"demoplay " + temp.file("short.dem"), "Error playing demo", false, false},
-        {"demorec " + temp.file("no folder") + testplatform::kPathSeparator + "x.dem", "Error recording demo", false, false},
+        {"demorec " + temp.file("no folder") + testplatform::kPathSeparator + "x.dem", "Error recording demo",
+         false, false},
         // The rest of the line is the name: blanks and dots included.
         {"DemoRec " + recording, "Demo recording initialized", true, false},
         {"demorec " + temp.file("other.dem"), "Demo already being recorded", true, false},
@@ -252,7 +253,8 @@ TEST_F(DemoInTheFrameLoop, RecordedFramesAndPlayedFramesAndTheLog)
     TempFolder temp;
     const std::string recorded = temp.file("flight.dem");
     const std::string three = temp.file("three.dem");
-    const std::vector<DemoRecord> threeRecords = {{10, 0, 0, 0.1f, 0.2f}, {20, 0, 0, 0.3f, 0.4f}, {30, 0, 0, 0.5f, 0.6f}};
+    const std::vector<DemoRecord> threeRecords = {
+        {10, 0, 0, 0.1f, 0.2f}, {20, 0, 0, 0.3f, 0.4f}, {30, 0, 0, 0.5f, 0.6f}};
     writeRecords(three, threeRecords, 7);
 
     // What drawFrame of frames 1 to 10 leaves, so that the recording step of frames 2 to
@@ -261,10 +263,11 @@ TEST_F(DemoInTheFrameLoop, RecordedFramesAndPlayedFramesAndTheLog)
         Vector3 position, angles;
     };
     const Camera cameras[10] = {
-        {{101, 102, 103}, {0, 0, 0}}, {{101, 102, 103}, {0, 0, 0}},   {{104, 102, 103}, {0, 0, 0}},
-        {{104, 102, 103}, {0.5f, 0, 0}}, {{104, 102, 103}, {0.5f, 0, 0}}, {{104, 102, 103}, {0.5f, 0, 0.7f}},
+        {{101, 102, 103}, {0, 0, 0}},           {{101, 102, 103}, {0, 0, 0}},
+        {{104, 102, 103}, {0, 0, 0}},           {{104, 102, 103}, {0.5f, 0, 0}},
+        {{104, 102, 103}, {0.5f, 0, 0}},        {{104, 102, 103}, {0.5f, 0, 0.7f}},
         {{104, 102, 103}, {0.5f, 0.25f, 0.7f}}, {{104, 102, 103}, {0.5f, 0.25f, 0.7f}},
-        {{104, 102, -1}, {0.5f, 0.25f, 0.7f}}, {{104, -2, -1}, {0.5f, 0.25f, 0.7f}},
+        {{104, 102, -1}, {0.5f, 0.25f, 0.7f}},  {{104, -2, -1}, {0.5f, 0.25f, 0.7f}},
     };
 
     TestApp app;
@@ -326,7 +329,8 @@ TEST_F(DemoInTheFrameLoop, RecordedFramesAndPlayedFramesAndTheLog)
     removeFile(logPath);
     const std::string time = "[0-9]+\\.[0-9]{6}\r\n";
     const std::string begin = "\\[Beginning of demo\\]\r\n";
-    EXPECT_TRUE(std::regex_match(log, std::regex(begin + time + time + time + begin + time + time + time + begin + time)))
+    EXPECT_TRUE(
+        std::regex_match(log, std::regex(begin + time + time + time + begin + time + time + time + begin + time)))
         << log;
 }
 

@@ -46,9 +46,8 @@ TEST_F(FrameLoop, FirstStartUsesDefaultsAndExitStoresExactlyTheTenBindings)
 
     auto values = storedValues();
     const std::pair<const char*, DWORD> expected[] = {
-        {"LeftKey", 37},      {"RightKey", 39},    {"UpKey", 17},         {"DownKey", 16},
-        {"ForwardsKey", 38},  {"BackwardsKey", 40}, {"ResetKey", 13},     {"ScreenshotKey", 120},
-        {"ShowFpsKey", 32},   {"ConsoleKey", 9},
+        {"LeftKey", 37},      {"RightKey", 39}, {"UpKey", 17},          {"DownKey", 16},    {"ForwardsKey", 38},
+        {"BackwardsKey", 40}, {"ResetKey", 13}, {"ScreenshotKey", 120}, {"ShowFpsKey", 32}, {"ConsoleKey", 9},
     };
     for (auto& [name, value] : expected) {
         ASSERT_TRUE(values.count(name)) << name;
@@ -59,9 +58,8 @@ TEST_F(FrameLoop, FirstStartUsesDefaultsAndExitStoresExactlyTheTenBindings)
     EXPECT_FALSE(values.count("SoundVolume"));
     // Besides the bindings only the window's own values are written.
     for (auto& [name, v] : values) {
-        static const char* const windowValues[] = {"WindowedLeft", "WindowedRight",
-                                                   "WindowedTop", "WindowedBottom",
-                                                   "FullScreen", "MouseSpeed"};
+        static const char* const windowValues[] = {"WindowedLeft",   "WindowedRight", "WindowedTop",
+                                                   "WindowedBottom", "FullScreen",    "MouseSpeed"};
         EXPECT_NE(std::find_if(std::begin(windowValues), std::end(windowValues),
                                [&](const char* w) { return name == w; }),
                   std::end(windowValues))
@@ -98,8 +96,7 @@ TEST_F(FrameLoop, DrawFrameFalseAfterNFramesGivesExactlyNShownFrames)
     EXPECT_EQ(app.loadCalls, 1);
     EXPECT_EQ(app.unloadCalls, 1);
     EXPECT_EQ(app.destroyCalls, 1);
-    EXPECT_EQ(app.order, (std::vector<std::string>{"updateControls", "beginFrame", "drawFrame",
-                                                    "swapBuffers"}));
+    EXPECT_EQ(app.order, (std::vector<std::string>{"updateControls", "beginFrame", "drawFrame", "swapBuffers"}));
     EXPECT_EQ(app.mainWindow, nullptr);
     EXPECT_EQ(storedValues().count("ConsoleKey"), 1u);
 
@@ -183,8 +180,8 @@ TEST_F(FrameLoop, WindowMessagesReachTheApplication)
 #endif
             postKey(w, 'A', true);
             postKey(w, 'A', false);
-            postKey(w, 32, true);   // Space: frame-rate counter off
-            postKey(w, 120, true);  // F9: screenshot
+            postKey(w, 32, true);                // Space: frame-rate counter off
+            postKey(w, 120, true);               // F9: screenshot
             postKey(w, 'B', true, false, true);  // with Alt: swallowed
         }
         if (frame == 2)
@@ -215,8 +212,7 @@ TEST_F(FrameLoop, FirstWindowIsCentredAt800By600AndItsRectangleIsStored)
         return false;
     };
     EXPECT_EQ(app.runProgram(), 0);
-    RECT expected = MainWindow::defaultRect(GetSystemMetrics(SM_CXSCREEN),
-                                            GetSystemMetrics(SM_CYSCREEN));
+    RECT expected = MainWindow::defaultRect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     EXPECT_EQ(rect.left, expected.left);
     EXPECT_EQ(rect.top, expected.top);
     EXPECT_EQ(rect.right - rect.left, 800);
@@ -250,10 +246,10 @@ TEST_F(FrameLoop, EveryEndOfTheLoopRunsTheCloseSequence)
 {
     struct Case {
         const char* name;
-        int failures;      // failed fetches once frame 1 has posted a message
-        bool postQuit;     // frame 1 posts a quit message of its own instead
+        int failures;   // failed fetches once frame 1 has posted a message
+        bool postQuit;  // frame 1 posts a quit message of its own instead
         int exitCode;
-        int frames;        // frames run before the end
+        int frames;  // frames run before the end
     } cases[] = {
         {"three failed fetches", 3, false, 0, 5},
         {"a queue that keeps failing", 1 << 30, false, EXIT_FAILURE, 1},

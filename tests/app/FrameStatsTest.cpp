@@ -30,14 +30,14 @@ TEST(FrameStats, HandMadeLogsGiveTheirSummaries)
         {"one frame", pass(1, "0.010000"), 1, 0.010, 100, 10, 10, 10, 100, 100},
         {"all equal", pass(200, "0.020000"), 200, 4.0, 50, 20, 20, 20, 50, 50},
         // 1 % of 1000 is the spike and nine ordinary frames; 0.1 % is the spike alone.
-        {"one spike", pass(999, "0.010000") + "0.100000\r\n", 1000, 10.09, 1000 / 10.09, 10, 10.09, 100,
-         10 / 0.19, 10},
+        {"one spike", pass(999, "0.010000") + "0.100000\r\n", 1000, 10.09, 1000 / 10.09, 10, 10.09, 100, 10 / 0.19,
+         10},
         // 1 % of 150 frames rounds up to the two slowest.
-        {"two slow of 150", pass(148, "0.010000") + "0.030000\r\n0.050000\r\n", 150, 1.56, 150 / 1.56, 10,
-         10.4, 50, 25, 20},
+        {"two slow of 150", pass(148, "0.010000") + "0.030000\r\n0.050000\r\n", 150, 1.56, 150 / 1.56, 10, 10.4,
+         50, 25, 20},
         // Passes count together; the marker may also end in a bare line feed.
-        {"two passes", pass(2, "0.010000") + "[Beginning of demo]\n0.030000\n0.030000", 4, 0.08, 50, 10, 20,
-         30, 1 / 0.03, 1 / 0.03},
+        {"two passes", pass(2, "0.010000") + "[Beginning of demo]\n0.030000\n0.030000", 4, 0.08, 50, 10, 20, 30,
+         1 / 0.03, 1 / 0.03},
         {"frames too short to time", pass(3, "0.000000"), 3, 0, 0, 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -65,10 +65,9 @@ TEST(FrameStats, TheSummaryLinesReadTheWayTheyAreDocumented)
               "1000 frames, 10.090 seconds: 99.1 fps\r\n"
               "frame time min 10.000 ms, average 10.090 ms, max 100.000 ms\r\n"
               "1% low 52.6 fps, 0.1% low 10.0 fps\r\n");
-    EXPECT_EQ(formatFrameStats(frameStats({})),
-              "0 frames, 0.000 seconds: 0.0 fps\r\n"
-              "frame time min 0.000 ms, average 0.000 ms, max 0.000 ms\r\n"
-              "1% low 0.0 fps, 0.1% low 0.0 fps\r\n");
+    EXPECT_EQ(formatFrameStats(frameStats({})), "0 frames, 0.000 seconds: 0.0 fps\r\n"
+                                                "frame time min 0.000 ms, average 0.000 ms, max 0.000 ms\r\n"
+                                                "1% low 0.0 fps, 0.1% low 0.0 fps\r\n");
 }
 
 TEST(FrameStats, PassesAreSplitAtEachMarker)
@@ -96,7 +95,8 @@ TEST(FrameStats, MalformedLogsAreRefusedWithTheirReason)
         {"markers only", std::string(kBegin) + kBegin, "no frame times in the log"},
         {"text", "hello world\n", "line 1: not a frame time: \"hello world\""},
         {"text after times", pass(2, "0.01") + "0.01 0.02\r\n", "line 4: not a frame time: \"0.01 0.02\""},
-        {"no begin line", "0.016000\r\n0.016000\r\n", "line 1: frame time before the first [Beginning of demo] line"},
+        {"no begin line", "0.016000\r\n0.016000\r\n",
+         "line 1: frame time before the first [Beginning of demo] line"},
         {"negative", pass(1, "0.01") + "-0.016000\r\n", "line 3: negative frame time -0.016000"},
         {"huge", pass(1, "99999999999999999999999.0"),
          "line 2: frame time 99999999999999999999999.0 s is out of range"},
@@ -104,7 +104,11 @@ TEST(FrameStats, MalformedLogsAreRefusedWithTheirReason)
         {"nan", pass(1, "nan"), "line 2: not a frame time: \"nan\""},
         {"exponent", pass(1, "1e-3"), "line 2: not a frame time: \"1e-3\""},
         {"lone dot", pass(1, "."), "line 2: not a frame time: \".\""},
-        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "line 1: not a frame time: \"?ELF??????\""},
+        {"binary",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
+         "line 1: not a frame time: \"?ELF??????\""},
     };
     for (const auto& c : cases) {
         FrameLog log;

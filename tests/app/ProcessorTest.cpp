@@ -35,8 +35,8 @@ void scriptBrand(const std::string& text)
     char bytes[48] = {};
     std::memcpy(bytes, text.data(), std::min<size_t>(text.size(), 48));
     for (uint32_t i = 0; i < 3; ++i)
-        script[0x80000002u + i] = {word(bytes + 16 * i), word(bytes + 16 * i + 4),
-                                   word(bytes + 16 * i + 8), word(bytes + 16 * i + 12)};
+        script[0x80000002u + i] = {word(bytes + 16 * i), word(bytes + 16 * i + 4), word(bytes + 16 * i + 8),
+                                   word(bytes + 16 * i + 12)};
 }
 
 CpuInfo identify()
@@ -76,8 +76,8 @@ TEST(Processor, BrandNeedsTheBrandLeaves)
         const char* expected;
         bool extendedFlags;
     } cases[] = {
-        {0x80000001u, "Hidden", "", true},     // flags but no brand
-        {0x80000000u, "Hidden", "", false},    // no extended leaves at all
+        {0x80000001u, "Hidden", "", true},                                // flags but no brand
+        {0x80000000u, "Hidden", "", false},                               // no extended leaves at all
         {0x80000002u, "0123456789abcdefTAIL", "0123456789abcdef", true},  // first third only
         {0x80000004u, std::string(48, 'x'), nullptr, true},               // 48 characters
     };

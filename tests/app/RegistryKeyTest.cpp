@@ -34,8 +34,8 @@ TEST_F(RegistryKeyTest, OpenFailsOnAMissingKeyAndCreateMakesIt)
     EXPECT_NE(key.open(HKEY_CURRENT_USER, scratchKey, KEY_ALL_ACCESS), ERROR_SUCCESS);
     EXPECT_EQ(key.handle(), nullptr);
     DWORD disposition = 0;
-    ASSERT_EQ(key.create(HKEY_CURRENT_USER, scratchKey, nullptr, REG_OPTION_NON_VOLATILE,
-                         KEY_ALL_ACCESS, nullptr, &disposition),
+    ASSERT_EQ(key.create(HKEY_CURRENT_USER, scratchKey, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                         &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
     EXPECT_EQ(key.close(), ERROR_SUCCESS);
@@ -46,13 +46,11 @@ TEST_F(RegistryKeyTest, OpenFailsOnAMissingKeyAndCreateMakesIt)
 TEST_F(RegistryKeyTest, ValuesAreDwordsAndFailedReadsKeepTheInt)
 {
     RegistryKey key;
-    ASSERT_EQ(key.create(HKEY_CURRENT_USER, scratchKey, nullptr, REG_OPTION_NON_VOLATILE,
-                         KEY_ALL_ACCESS, nullptr),
+    ASSERT_EQ(key.create(HKEY_CURRENT_USER, scratchKey, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr),
               ERROR_SUCCESS);
     EXPECT_EQ(key.setValue(-7, "Minus"), ERROR_SUCCESS);
     DWORD type = 0, data = 0, size = sizeof(data);
-    ASSERT_EQ(RegQueryValueExA(key.handle(), "Minus", nullptr, &type,
-                               reinterpret_cast<BYTE*>(&data), &size),
+    ASSERT_EQ(RegQueryValueExA(key.handle(), "Minus", nullptr, &type, reinterpret_cast<BYTE*>(&data), &size),
               ERROR_SUCCESS);
     EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(size, 4u);
@@ -83,16 +81,15 @@ TEST_F(RegistryKeyTest, ValuesAreDwordsAndFailedReadsKeepTheInt)
 TEST_F(RegistryKeyTest, ASecondOpenClosesTheFirstKey)
 {
     RegistryKey key;
-    ASSERT_EQ(key.create(HKEY_CURRENT_USER, scratchKey, nullptr, REG_OPTION_NON_VOLATILE,
-                         KEY_ALL_ACCESS, nullptr),
+    ASSERT_EQ(key.create(HKEY_CURRENT_USER, scratchKey, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr),
               ERROR_SUCCESS);
     HKEY first = key.handle();
     ASSERT_EQ(key.open(HKEY_CURRENT_USER, "SOFTWARE", KEY_READ), ERROR_SUCCESS);
     EXPECT_NE(key.handle(), first);
     // The first handle is gone: using it fails.
     DWORD values = 0;
-    EXPECT_NE(RegQueryInfoKeyA(first, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               &values, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_NE(RegQueryInfoKeyA(first, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                               nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
     // A failed open keeps the key held so far.
     HKEY second = key.handle();

@@ -31,8 +31,8 @@ void writeDemo(const std::string& path, int records)
     std::vector<DemoRecord> r;
     for (int i = 0; i < records; ++i)
         r.push_back({float(i), float(2 * i), float(3 * i), 0.01f * i, 0.02f * i});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(r.data()),
-                                                std::streamsize(r.size() * sizeof(DemoRecord)));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(r.data()), std::streamsize(r.size() * sizeof(DemoRecord)));
 }
 
 // The case's own folder as working directory: <temp>/Demo, beside <temp>/Demos as in the
@@ -47,8 +47,8 @@ public:
         GetTempPathA(MAX_PATH, base);
         root = std::string(base) + "td_" + test->name() + "_" + std::to_string(GetCurrentProcessId());
 #else
-        root = (std::filesystem::temp_directory_path() / ("td_" + std::string(test->name()) + "_" +
-                                                          std::to_string(getpid())))
+        root = (std::filesystem::temp_directory_path() /
+                ("td_" + std::string(test->name()) + "_" + std::to_string(getpid())))
                    .string();
 #endif
         testplatform::makeFolder(root);
@@ -103,11 +103,17 @@ TEST(CommandLine, EachPlusArgumentBeginsAConsoleLine)
         std::vector<std::string> lines;
     } cases[] = {
         {"none", {"LightingDemo.exe"}, {}},
-        {"several, in order", {"x.exe", "+setpos", "0,0,-600", "+timedemo", "bench.dem", "3", "+quit"},
+        {"several, in order",
+         {"x.exe", "+setpos", "0,0,-600", "+timedemo", "bench.dem", "3", "+quit"},
          {"setpos 0,0,-600", "timedemo bench.dem 3", "quit"}},
-        {"one quoted argument is one line", {"x.exe", "+timedemo bench.dem 3", "+pos"}, {"timedemo bench.dem 3", "pos"}},
-        {"commas and minus signs", {"x.exe", "+setangles", "-0.5,", "1.5708", ",0"}, {"setangles -0.5, 1.5708 ,0"}},
-        {"an argument with blanks gets its quotes back", {"x.exe", "+set", "greeting", "hello world"},
+        {"one quoted argument is one line",
+         {"x.exe", "+timedemo bench.dem 3", "+pos"},
+         {"timedemo bench.dem 3", "pos"}},
+        {"commas and minus signs",
+         {"x.exe", "+setangles", "-0.5,", "1.5708", ",0"},
+         {"setangles -0.5, 1.5708 ,0"}},
+        {"an argument with blanks gets its quotes back",
+         {"x.exe", "+set", "greeting", "hello world"},
          {"set greeting \"hello world\""}},
         {"quotes inside an argument stay as they are", {"x.exe", "+set", "a", "\"b c\""}, {"set a \"b c\""}},
         {"a plus inside a line is no new line", {"x.exe", "+set", "sum", "1+2"}, {"set sum 1+2"}},
@@ -242,7 +248,8 @@ TEST_F(TimedemoRun, TwoPassesOfTenRecordsHoldTheQueueAndLogTwentyFrames)
         EXPECT_TRUE(app.queuedCommands.empty());
         EXPECT_EQ(app.position.x, 7.0f) << "the position after the run is the next line's";
         EXPECT_FALSE(app.isTimedemoRunning());
-        EXPECT_EQ(deviceCalls, (std::vector<std::string>{"setVSync 0", storedVSync ? "setVSync 1" : "setVSync 0"}));
+        EXPECT_EQ(deviceCalls,
+                  (std::vector<std::string>{"setVSync 0", storedVSync ? "setVSync 1" : "setVSync 0"}));
 
         const std::string log = fileContents(workFolder + kPathSeparator + "demo.log");
         std::remove((workFolder + kPathSeparator + "demo.log").c_str());
@@ -264,7 +271,8 @@ TEST_F(TimedemoRun, TwoPassesOfTenRecordsHoldTheQueueAndLogTwentyFrames)
         const std::string shown = summary.substr(0, summary.size() - 2);
         const size_t unknown =
             history.find("> nonsense here\r\nInvalid command. Type help for a list of valid commands.");
-        const size_t started = history.find("> timedemo " + demo + " 2\r\nTimedemo initialized: 10 records, 2 passes");
+        const size_t started =
+            history.find("> timedemo " + demo + " 2\r\nTimedemo initialized: 10 records, 2 passes");
         const size_t ended = history.find("\r\n" + shown);
         EXPECT_NE(unknown, std::string::npos) << history;
         EXPECT_NE(started, std::string::npos) << history;

@@ -15,10 +15,8 @@ TEST(WorkingDirectory, FolderOfTheProgramPath)
         const char* path;
         const char* folder;
     } cases[] = {
-        {"C:\\demo.exe", "C:\\"},
-        {"C:\\Games\\Demo\\demo.exe", "C:\\Games\\Demo"},
-        {"Z:\\d\\x.exe", "Z:\\d"},
-        {"\\\\server\\share\\x.exe", "\\\\server\\share"},
+        {"C:\\demo.exe", "C:\\"},  {"C:\\Games\\Demo\\demo.exe", "C:\\Games\\Demo"},
+        {"Z:\\d\\x.exe", "Z:\\d"}, {"\\\\server\\share\\x.exe", "\\\\server\\share"},
         {"demo.exe", ""},
     };
     for (const auto& c : cases) {

@@ -22,8 +22,8 @@ const char* const kTextureNames[] = {"BrownFloor", "Demwall", "Demwall2", "Brown
                                      "Angle2",     "Demon1",  "Demon2",   "DemWin6",   "Lampon2"};
 
 struct Hit {
-    float distance = -1; // -1: nothing hit
-    bool front = false;  // the nearest surface faces the ray's origin
+    float distance = -1;  // -1: nothing hit
+    bool front = false;   // the nearest surface faces the ray's origin
 };
 
 // The nearest triangle of the mesh along the ray, and whether its smooth normal faces
@@ -107,7 +107,8 @@ TEST_F(RoomModel, EnclosesTheCameraStartAndTheLightsWithSurfacesFacingThem)
     // From each point, in the six axis directions and along the diagonals, the nearest
     // surface is a front face (culling keeps it) a little way off: the point is inside
     // the room and not inside a solid, and the room is closed around it.
-    const Vector3 points[] = {{0, 0, -600}, {-800, -120, 190}, {800, -120, -190}, {160, -40, 70}, {-160, -40, -70}};
+    const Vector3 points[] = {
+        {0, 0, -600}, {-800, -120, 190}, {800, -120, -190}, {160, -40, 70}, {-160, -40, -70}};
     std::vector<Vector3> dirs = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (float x : {-1.0f, 1.0f})
         for (float y : {-1.0f, 1.0f})
@@ -227,4 +228,4 @@ TEST(DemoFont, HasAWhiteGlyphInEveryPrintableCellAndNothingElsewhere)
     }
 }
 
-} // namespace
+}  // namespace

@@ -41,7 +41,7 @@ public:
         GLGraphicsDevice::applyBlending(src, dst, mode);
     }
     std::vector<TextureID> appliedTextures;
-    std::vector<bool> blendPerApply; // additive blending selected, per apply
+    std::vector<bool> blendPerApply;  // additive blending selected, per apply
 };
 
 // The program's folder layout in a temporary folder, removed again at the end.
@@ -52,7 +52,8 @@ public:
         char temp[MAX_PATH];
         GetTempPathA(MAX_PATH, temp);
         static int serial = 0;
-        root = std::string(temp) + "ld_demo_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++serial);
+        root = std::string(temp) + "ld_demo_" + std::to_string(GetCurrentProcessId()) + "_" +
+               std::to_string(++serial);
         for (const char* d : {"", "\\Demo", "\\Models", "\\Models\\DmTutorial", "\\Textures"})
             CreateDirectoryA((root + d).c_str(), nullptr);
         for (const char* name : kTextureNames)
@@ -169,10 +170,7 @@ private:
 // option to hide the fragment-program extension from it.
 class DemoTestApp : public LightingDemoApp {
 public:
-    explicit DemoTestApp(const std::string& folder) : folder(folder)
-    {
-        mainWindowFactory = &MainWindow::make;
-    }
+    explicit DemoTestApp(const std::string& folder) : folder(folder) { mainWindowFactory = &MainWindow::make; }
 
     int runProgram()
     {
@@ -397,8 +395,9 @@ TEST_F(LightingDemo, LoadsEverythingAndDrawsFourPassesWithTheLastLightsConstants
     ASSERT_EQ(uploaded.size(), 11u);
     for (size_t k = 0; k < 11; ++k) {
         const bool font = k == 10;
-        const std::string file = font ? LD_DEMO_DATA "/Textures/font2.dds"
-                                      : LD_DEMO_DATA "/Models/DmTutorial/" + std::string(kTextureNames[k]) + ".dds";
+        const std::string file = font
+                                     ? LD_DEMO_DATA "/Textures/font2.dds"
+                                     : LD_DEMO_DATA "/Models/DmTutorial/" + std::string(kTextureNames[k]) + ".dds";
         ImageData image;
         ASSERT_TRUE(image.load(file.c_str(), true, Generate)) << file;
         const uint8_t* top = image.getPixels();
@@ -455,8 +454,9 @@ TEST_F(LightingDemo, ASteadyFrameMakesAtMost520CallsAndStatsSaysSo)
 
     char expected[256];
     std::snprintf(expected, sizeof expected,
-                  "%u calls: %u state, %u binds, %u parameters, %u draws; cache %u hits, %u misses; ", steady.calls(),
-                  steady.state, steady.binds, steady.parameters, steady.draws, steady.cacheHits, steady.cacheMisses);
+                  "%u calls: %u state, %u binds, %u parameters, %u draws; cache %u hits, %u misses; ",
+                  steady.calls(), steady.state, steady.binds, steady.parameters, steady.draws, steady.cacheHits,
+                  steady.cacheMisses);
     EXPECT_EQ(reply.rfind(expected, 0), 0u) << reply;
     EXPECT_EQ(reply.substr(reply.size() - 3), " ms") << reply;
     EXPECT_EQ(shown, "Statistics shown");
@@ -552,7 +552,8 @@ TEST_F(LightingDemo, ADataFileThatCannotBeReadIsNamedWithTheReadersReason)
         {"Models\\DmTutorial\\Demwall2.dds", true, "",
          "Could not read the texture file \"../Models/DmTutorial/Demwall2.dds\": ", "cannot open file"},
         {"Models\\DmTutorial\\BrownFloor.dds", false, "DDS not really",
-         "Could not read the texture file \"../Models/DmTutorial/BrownFloor.dds\": ", "file shorter than a DDS header"},
+         "Could not read the texture file \"../Models/DmTutorial/BrownFloor.dds\": ",
+         "file shorter than a DDS header"},
         {"Models\\DmTutorial\\DmTutorial.kmdl", true, "",
          "Could not read the model file \"../Models/DmTutorial/DmTutorial.kmdl\": ", "cannot open file"},
         {"Models\\DmTutorial\\DmTutorial.kmdl", false, std::string("\1\0\0\0\5\0\0\0", 8),
@@ -617,4 +618,4 @@ TEST_F(LightingDemo, AModelWithFewerBatchesThanTexturesDrawsOnlyItsBatches)
     EXPECT_EQ(applied, expected);
 }
 
-} // namespace
+}  // namespace

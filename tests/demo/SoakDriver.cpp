@@ -129,7 +129,8 @@ std::string console(HWND window, const std::string& line)
         return "(no console)";
     const std::string before = textOf(output);
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(input, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.c_str()), SMTO_ABORTIFHUNG, 5000, &result);
+    SendMessageTimeoutA(input, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.c_str()), SMTO_ABORTIFHUNG, 5000,
+                        &result);
     SendMessageTimeoutA(input, WM_KEYDOWN, VK_RETURN, 1, SMTO_ABORTIFHUNG, 5000, &result);
     const std::string after = textOf(output);
     const std::string echo = "\n> " + line + "\n";
@@ -236,10 +237,12 @@ int soak(const std::string& recording, int restarts, int roundTrips)
     multisampleLevels();
     const Figures last = measure(w);
     print("after the last restart", last);
-    std::printf("soak: %d restarts in %.1f s, %d Alt+Enter round trips in %.1f s, multisample 2x, 4x, 6x, off twice\n",
-                restarts, (restartsDone - start) / 1000.0, roundTrips, (roundTripsDone - restartsDone) / 1000.0);
+    std::printf(
+        "soak: %d restarts in %.1f s, %d Alt+Enter round trips in %.1f s, multisample 2x, 4x, 6x, off twice\n",
+        restarts, (restartsDone - start) / 1000.0, roundTrips, (roundTripsDone - restartsDone) / 1000.0);
 
-    check(!first.objects.empty() && first.objects.rfind("textures ", 0) == 0, "globjects answered " + first.objects);
+    check(!first.objects.empty() && first.objects.rfind("textures ", 0) == 0,
+          "globjects answered " + first.objects);
     check(last.objects == first.objects, "live OpenGL objects changed: " + first.objects + " -> " + last.objects);
     check(afterRestarts.objects == first.objects, "live OpenGL objects changed over the restarts");
     check(first.workingSet > 0, "no working set");

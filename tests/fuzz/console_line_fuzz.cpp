@@ -14,7 +14,7 @@ namespace {
 
 bool terminated(const char* buffer) { return std::memchr(buffer, 0, TokenReader::kBufferSize) != nullptr; }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

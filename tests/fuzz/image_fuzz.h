@@ -18,7 +18,7 @@ inline void fuzzImageReader(const uint8_t* data, size_t size, const char* name)
         ImageData image;
         if (!image.loadFromMemory(data, size, name, rgbOrder, mode)) {
             if (image.getPixels() || image.getWidth() || image.getFormat() != PixelFormat::None)
-                __builtin_trap(); // a failure must leave an empty image
+                __builtin_trap();  // a failure must leave an empty image
             continue;
         }
         if (!image.getPixels() || image.getMipLevelCount() < 1)

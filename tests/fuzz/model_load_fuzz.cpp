@@ -13,10 +13,7 @@
 
 namespace {
 
-std::string scratch(const char* suffix)
-{
-    return "/tmp/model_load_fuzz_" + std::to_string(getpid()) + suffix;
-}
+std::string scratch(const char* suffix) { return "/tmp/model_load_fuzz_" + std::to_string(getpid()) + suffix; }
 
 bool writeAll(const std::string& path, const uint8_t* data, size_t size)
 {
@@ -38,7 +35,7 @@ void checkBatch(const DrawBatch& b)
             __builtin_trap();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -16,12 +16,9 @@
 
 namespace {
 
-std::string scratch(const char* suffix)
-{
-    return "/tmp/obj_import_fuzz_" + std::to_string(getpid()) + suffix;
-}
+std::string scratch(const char* suffix) { return "/tmp/obj_import_fuzz_" + std::to_string(getpid()) + suffix; }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -48,9 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DrawBatch& b = *mesh.getBatch(0);
     for (const Mesh* other : {&general, &pieces}) {
         const DrawBatch& g = *other->getBatch(0);
-        if (g.vertexCount != b.vertexCount || g.vertexSize != b.vertexSize || g.indexCount != b.indexCount
-            || (b.vertexCount && std::memcmp(g.vertices, b.vertices, size_t(b.vertexCount) * size_t(b.vertexSize)) != 0)
-            || (b.indexCount && std::memcmp(g.indices, b.indices, size_t(b.indexCount) * 4) != 0))
+        if (g.vertexCount != b.vertexCount || g.vertexSize != b.vertexSize || g.indexCount != b.indexCount ||
+            (b.vertexCount &&
+             std::memcmp(g.vertices, b.vertices, size_t(b.vertexCount) * size_t(b.vertexSize)) != 0) ||
+            (b.indexCount && std::memcmp(g.indices, b.indices, size_t(b.indexCount) * 4) != 0))
             __builtin_trap();
     }
     if (b.indexCount % 3 != 0 || b.vertexCount > b.indexCount)

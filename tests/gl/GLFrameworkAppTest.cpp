@@ -38,7 +38,7 @@ TEST(PixelFormatRequest, LegacyDescriptorTakesColourDepthFromAlpha)
 TEST(PixelFormatRequest, AttributeListHasTheMultisamplePairsOnlyWithSamples)
 {
     const PixelFormatRequest request = {8, 8, 8, 0, 24, 0};
-    const std::vector<int> common = {0x2001, 1,      0x2003, 0x2027, 0x2011, 1,      0x2015, 8, 0x2017,
+    const std::vector<int> common = {0x2001, 1,      0x2003, 0x2027, 0x2011, 1,      0x2015, 8,      0x2017,
                                      8,      0x2019, 8,      0x201B, 0,      0x2022, 24,     0x2023, 0};
     int out[32];
     int n = GLFrameworkApp::pixelFormatAttributes(request, 0, out, 32);

@@ -85,11 +85,14 @@ TEST_F(GLServices, ProvokedErrorsAreNamedOnceThenCleared)
         {"bad enum", [] { glEnable(0x7FFF); }, "GL_INVALID_ENUM"},
         {"negative size", [] { glViewport(0, 0, -1, -1); }, "GL_INVALID_VALUE"},
         {"end without begin", [] { glEnd(); }, "GL_INVALID_OPERATION"},
-        {"pop of an empty stack", [] {
+        {"pop of an empty stack",
+         [] {
              glMatrixMode(GL_MODELVIEW);
              glPopMatrix();
-         }, "GL_STACK_UNDERFLOW"},
-        {"push over the top", [] {
+         },
+         "GL_STACK_UNDERFLOW"},
+        {"push over the top",
+         [] {
              glMatrixMode(GL_PROJECTION);
              GLint depth = 0;
              glGetIntegerv(GL_MAX_PROJECTION_STACK_DEPTH, &depth);
@@ -105,7 +108,8 @@ TEST_F(GLServices, ProvokedErrorsAreNamedOnceThenCleared)
                  glPushMatrix();
              for (int i = 0; i < depth - 1; ++i)
                  glPopMatrix();
-         }, "GL_STACK_OVERFLOW"},
+         },
+         "GL_STACK_OVERFLOW"},
     };
     inFirstFrame([&](GLTestApp& app) {
         EXPECT_STREQ(app.graphicsErrors().text(), "") << "a fresh context has no error";
@@ -227,8 +231,8 @@ TEST_F(GLServices, OtherLinesGoToTheApplicationsCommands)
 {
     inFirstFrame([](GLTestApp& app) {
         // A longer word is a different token; neither layer knows these.
-        for (const char* line : {"extensionsx", "vendors", "version2", "", "   ", "-", "ver sion",
-                                 "\xC9xtensions"}) {
+        for (const char* line :
+             {"extensionsx", "vendors", "version2", "", "   ", "-", "ver sion", "\xC9xtensions"}) {
             TextString reply;
             EXPECT_FALSE(app.processCommand(line, reply)) << line;
             EXPECT_STREQ(reply.text(), "") << line;

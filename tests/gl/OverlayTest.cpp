@@ -135,8 +135,8 @@ std::string describe(const std::vector<TextCall>& calls)
 {
     std::string s;
     for (const TextCall& c : calls)
-        s += std::to_string(c.frame) + ": \"" + c.text + "\" at " + std::to_string(c.x) + "," + std::to_string(c.y) +
-             " size " + std::to_string(c.w) + "x" + std::to_string(c.h) + "\n";
+        s += std::to_string(c.frame) + ": \"" + c.text + "\" at " + std::to_string(c.x) + "," +
+             std::to_string(c.y) + " size " + std::to_string(c.w) + "x" + std::to_string(c.h) + "\n";
     return s;
 }
 
@@ -151,7 +151,7 @@ TEST_F(Overlay, TextsAreDrawnOnlyWithAFontAndWhenSwitchedOn)
         bool showFps;
         bool debugPreference;  // "ShowDebugInfo"
         const char* debugText;
-        bool glError;  // provoked in frame 1
+        bool glError;     // provoked in frame 1
         DWORD lastError;  // left in frame 1
         std::vector<Expected> expected;
         bool errorLeftPending;  // the GL error is still there in frame 2
@@ -168,12 +168,39 @@ TEST_F(Overlay, TextsAreDrawnOnlyWithAFontAndWhenSwitchedOn)
          "hello\nworld",
          true,
          0,
-         {{1, "fps"}, {1, "Debug:\nhello\nworld"}, {1, "Errors:\nGL_INVALID_ENUM"}, {2, "fps"}, {2, "Debug:\nhello\nworld"}},
+         {{1, "fps"},
+          {1, "Debug:\nhello\nworld"},
+          {1, "Errors:\nGL_INVALID_ENUM"},
+          {2, "fps"},
+          {2, "Debug:\nhello\nworld"}},
          false},
-        {"a system error once", true, true, true, "", false, ERROR_FILE_NOT_FOUND,
-         {{1, "fps"}, {1, "Errors:\n" + notFound}, {2, "fps"}}, false},
-        {"both kinds", true, false, true, "", true, ERROR_ACCESS_DENIED, {{1, "Errors:\nGL_INVALID_ENUM," + denied}}, false},
-        {"a code without a text", true, false, true, "", false, 0x2000ABCD, {{1, "Errors:\nSystem error 536914893"}}, false},
+        {"a system error once",
+         true,
+         true,
+         true,
+         "",
+         false,
+         ERROR_FILE_NOT_FOUND,
+         {{1, "fps"}, {1, "Errors:\n" + notFound}, {2, "fps"}},
+         false},
+        {"both kinds",
+         true,
+         false,
+         true,
+         "",
+         true,
+         ERROR_ACCESS_DENIED,
+         {{1, "Errors:\nGL_INVALID_ENUM," + denied}},
+         false},
+        {"a code without a text",
+         true,
+         false,
+         true,
+         "",
+         false,
+         0x2000ABCD,
+         {{1, "Errors:\nSystem error 536914893"}},
+         false},
     };
     for (const auto& c : cases) {
         SettingsKeyGuard::clear();

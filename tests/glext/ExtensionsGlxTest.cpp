@@ -30,7 +30,8 @@ TEST(GlxLoader, GlxFlagsComeFromTheGlxStringAndFetchTheirEntries)
         const char* glx;
         bool multisample, ext, mesa;
     } cases[] = {
-        {"GL_ARB_multitexture", "GLX_ARB_multisample GLX_EXT_swap_control GLX_MESA_swap_control", true, true, true},
+        {"GL_ARB_multitexture", "GLX_ARB_multisample GLX_EXT_swap_control GLX_MESA_swap_control", true, true,
+         true},
         {"GL_ARB_multitexture", "GLX_MESA_swap_control", false, false, true},
         // GLX names in the OpenGL string do not count.
         {"GL_ARB_multitexture GLX_EXT_swap_control", "", false, false, false},

@@ -34,20 +34,18 @@ TEST_P(IsExtensionSupported, TestsOnlyTheCharacterAfterAMatch)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IsExtensionSupported,
-    ::testing::Values(
-        SupportCase{nullptr, "GL_EXT_texture3D", false},
-        SupportCase{"", "GL_EXT_texture3D", false},
-        SupportCase{"GL_EXT_texture3D", "GL_EXT_texture3D", true},
-        SupportCase{"GL_ARB_multitexture GL_EXT_texture3D", "GL_EXT_texture3D", true},
-        SupportCase{"GL_EXT_texture3D GL_ARB_multitexture", "GL_EXT_texture3D", true},
-        SupportCase{"GL_EXT_texture3Dx", "GL_EXT_texture3D", false},
-        SupportCase{"GL_EXT_texture3D_extra GL_ARB_multitexture", "GL_EXT_texture3D", false},
-        // A longer name first does not hide the exact one after it.
-        SupportCase{"GL_EXT_texture3D_extra GL_EXT_texture3D", "GL_EXT_texture3D", true},
-        // The character before a match is not tested.
-        SupportCase{"WGL_ARB_multisample", "GL_ARB_multisample", true},
-        SupportCase{"GL_ARB_multitexture", "GL_ARB_multisample", false},
-        SupportCase{"GL_EXT_texture", "GL_EXT_texture3D", false}));
+    ::testing::Values(SupportCase{nullptr, "GL_EXT_texture3D", false}, SupportCase{"", "GL_EXT_texture3D", false},
+                      SupportCase{"GL_EXT_texture3D", "GL_EXT_texture3D", true},
+                      SupportCase{"GL_ARB_multitexture GL_EXT_texture3D", "GL_EXT_texture3D", true},
+                      SupportCase{"GL_EXT_texture3D GL_ARB_multitexture", "GL_EXT_texture3D", true},
+                      SupportCase{"GL_EXT_texture3Dx", "GL_EXT_texture3D", false},
+                      SupportCase{"GL_EXT_texture3D_extra GL_ARB_multitexture", "GL_EXT_texture3D", false},
+                      // A longer name first does not hide the exact one after it.
+                      SupportCase{"GL_EXT_texture3D_extra GL_EXT_texture3D", "GL_EXT_texture3D", true},
+                      // The character before a match is not tested.
+                      SupportCase{"WGL_ARB_multisample", "GL_ARB_multisample", true},
+                      SupportCase{"GL_ARB_multitexture", "GL_ARB_multisample", false},
+                      SupportCase{"GL_EXT_texture", "GL_EXT_texture3D", false}));
 
 // The scripted driver: answers every entry point with a distinct non-null address except
 // those listed in nullEntries, and records the names asked for.
@@ -66,10 +64,7 @@ const char* WINAPI fakeWglStringARB(HDC dc)
     return driverWGLString;
 }
 
-const char* WINAPI fakeWglStringEXT()
-{
-    return driverWGLString;
-}
+const char* WINAPI fakeWglStringEXT() { return driverWGLString; }
 
 template <typename F>
 PROC asProc(F f)
@@ -298,8 +293,7 @@ TEST_F(LoaderTest, ExtStringFunctionStandsInForTheArbOne)
     EXPECT_TRUE(wglExtensionsStringPresent);
     EXPECT_TRUE(WGL_ARB_render_texture);
     EXPECT_EQ(entriesRequested(),
-              (std::vector<std::string>{"wglBindTexImageARB", "wglReleaseTexImageARB",
-                                        "wglSetPbufferAttribARB"}));
+              (std::vector<std::string>{"wglBindTexImageARB", "wglReleaseTexImageARB", "wglSetPbufferAttribARB"}));
 }
 
 TEST_F(LoaderTest, ARerunRewritesFlagsButKeepsPointersOfAbsentExtensions)

@@ -45,26 +45,25 @@ TEST_F(RealContextExtensions, FlagsMatchTheDriverStrings)
     EXPECT_TRUE(wglExtensionsStringPresent);
 
     std::string present;
-#define LD_CHECK_GL(flag)                                                           \
-    if (std::string(#flag) == "GL_EXT_texture_edge_clamp")                          \
+#define LD_CHECK_GL(flag) \
+    if (std::string(#flag) == "GL_EXT_texture_edge_clamp") \
         EXPECT_EQ(flag, listed(gl, #flag) || listed(gl, "GL_SGIS_texture_edge_clamp")); \
-    else if (std::string(#flag) == "GL_ARB_texture_compression")                    \
+    else if (std::string(#flag) == "GL_ARB_texture_compression") \
         EXPECT_EQ(flag, listed(gl, #flag) && glCompressedTexImage2DARB != nullptr); \
-    else                                                                            \
-        EXPECT_EQ(flag, listed(gl, #flag)) << #flag;                                \
-    if (flag)                                                                       \
+    else \
+        EXPECT_EQ(flag, listed(gl, #flag)) << #flag; \
+    if (flag) \
         present += std::string(" ") + #flag;
-#define LD_CHECK_WGL(flag)                                                  \
-    EXPECT_EQ(flag, listed(wgl, #flag) || listed(gl, #flag)) << #flag;     \
-    if (flag)                                                               \
+#define LD_CHECK_WGL(flag) \
+    EXPECT_EQ(flag, listed(wgl, #flag) || listed(gl, #flag)) << #flag; \
+    if (flag) \
         present += std::string(" ") + #flag;
     LD_GL_EXTENSION_FLAGS(LD_CHECK_GL)
     LD_WGL_EXTENSION_FLAGS(LD_CHECK_WGL)
 #undef LD_CHECK_WGL
 #undef LD_CHECK_GL
     std::printf("Flags set on this context:%s\n", present.c_str());
-    std::printf("GL_VERSION: %s\nGL_RENDERER: %s\n", glGetString(GL_VERSION),
-                glGetString(GL_RENDERER));
+    std::printf("GL_VERSION: %s\nGL_RENDERER: %s\n", glGetString(GL_VERSION), glGetString(GL_RENDERER));
     std::printf("WGL extension string: %s\n", driverWGLString(this->gl.dc));
 }
 
@@ -75,8 +74,8 @@ TEST_F(RealContextExtensions, EveryEntryPointOfAPresentExtensionIsFetched)
     EXPECT_NE(name, nullptr) << #name; \
     ++checked;
 #define LD_CHECK_GROUP(condition, list) \
-    if (condition) {                    \
-        list(LD_CHECK_ENTRY)            \
+    if (condition) { \
+        list(LD_CHECK_ENTRY) \
     }
     LD_EXTENSION_ENTRY_GROUPS(LD_CHECK_GROUP)
 #undef LD_CHECK_GROUP

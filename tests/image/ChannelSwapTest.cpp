@@ -1,5 +1,5 @@
-#include "ImageTestUtil.h"
 #include "image/ChannelSwap.h"
+#include "ImageTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -44,4 +44,4 @@ TEST(CopySwapRedBlue, EveryKernelMatchesAPixelByPixelSwapAtEveryLength)
     }
 }
 
-} // namespace
+}  // namespace

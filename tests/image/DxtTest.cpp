@@ -18,7 +18,10 @@ Bytes colourBlock(unsigned c0, unsigned c1, uint32_t indexes)
 }
 
 // Texel i (row-major) of a decoded 4x4 block of `channels`.
-Bytes texel(const Bytes& out, int i, int channels) { return Bytes(out.begin() + i * channels, out.begin() + (i + 1) * channels); }
+Bytes texel(const Bytes& out, int i, int channels)
+{
+    return Bytes(out.begin() + i * channels, out.begin() + (i + 1) * channels);
+}
 
 Bytes decode(const Bytes& blocks, int w, int h, int channels, PixelFormat f)
 {
@@ -40,7 +43,7 @@ TEST(DecodeBlockLevel, FourAndThreeColourModes)
     const Bytes three = decode(colourBlock(0x001F, 0xF800, 0xE4), 4, 4, 4, PixelFormat::Dxt1);
     EXPECT_EQ(texel(three, 0, 4), (Bytes{0, 0, 248, 255}));
     EXPECT_EQ(texel(three, 2, 4), (Bytes{124, 0, 124, 255}));
-    EXPECT_EQ(texel(three, 3, 4), (Bytes{0, 0, 0, 0})); // black and transparent
+    EXPECT_EQ(texel(three, 3, 4), (Bytes{0, 0, 0, 0}));  // black and transparent
 }
 
 TEST(DecodeBlockLevel, Dxt3ColourIsAlwaysFourColour)
@@ -98,9 +101,9 @@ TEST(DecodeBlockLevel, SmallAndUnevenLevelsAreClipped)
     for (unsigned c : colours)
         blocks = blocks + colourBlock(c, 0, 0);
     const Bytes out = decode(blocks, 6, 5, 3, PixelFormat::Dxt1);
-    EXPECT_EQ(texel(out, 5, 3), (Bytes{0, 252, 0}));          // (5, 0) in block 1
-    EXPECT_EQ(texel(out, 4 * 6 + 0, 3), (Bytes{0, 0, 248}));   // (0, 4) in block 2
-    EXPECT_EQ(texel(out, 4 * 6 + 5, 3), (Bytes{248, 252, 248})); // (5, 4) in block 3
+    EXPECT_EQ(texel(out, 5, 3), (Bytes{0, 252, 0}));              // (5, 0) in block 1
+    EXPECT_EQ(texel(out, 4 * 6 + 0, 3), (Bytes{0, 0, 248}));      // (0, 4) in block 2
+    EXPECT_EQ(texel(out, 4 * 6 + 5, 3), (Bytes{248, 252, 248}));  // (5, 4) in block 3
 
     const Bytes one = decode(colourBlock(0xFFFF, 0, 0x55), 1, 1, 3, PixelFormat::Dxt1);
     EXPECT_EQ(one, (Bytes{0, 0, 0}));
@@ -154,7 +157,8 @@ Bytes referenceDecode(const Bytes& blocks, int w, int h, int channels, PixelForm
             uint8_t* t = &out[(size_t(y) * w + x) * channels];
             for (int c = 0; c < 3; ++c) {
                 const int a = e0[c], b = e1[c];
-                const int mixes[2][4] = {{a, b, (a + b + 1) / 2, 0}, {a, b, (2 * a + b + 1) / 3, (a + 2 * b + 1) / 3}};
+                const int mixes[2][4] = {{a, b, (a + b + 1) / 2, 0},
+                                         {a, b, (2 * a + b + 1) / 3, (a + 2 * b + 1) / 3}};
                 t[c] = uint8_t(mixes[four][index]);
             }
             if (channels < 4)
@@ -202,7 +206,8 @@ Bytes decodeWith(DxtDecoder decoder, const Bytes& blocks, int w, int h, int chan
 TEST(DecodeBlockLevel, WholeAndEdgeBlocksMatchATexelByTexelDecoder)
 {
     // Whole blocks only, edge blocks only, and both, in levels down to 1 x 1.
-    const int sizes[][2] = {{4, 4}, {16, 8}, {1, 1}, {2, 3}, {3, 2}, {5, 5}, {6, 13}, {13, 6}, {1, 17}, {17, 1}, {31, 9}};
+    const int sizes[][2] = {{4, 4},  {16, 8}, {1, 1},  {2, 3},  {3, 2}, {5, 5},
+                            {6, 13}, {13, 6}, {1, 17}, {17, 1}, {31, 9}};
     std::mt19937 random(11);
     for (PixelFormat f : {PixelFormat::Dxt1, PixelFormat::Dxt3, PixelFormat::Dxt5}) {
         const size_t blockBytes = size_t(formatBytesPerBlock(f));
@@ -274,4 +279,4 @@ TEST(DecodeBlockLevel, EveryEndpointPairMatchesATexelByTexelDecoder)
     }
 }
 
-} // namespace
+}  // namespace

@@ -17,12 +17,12 @@ struct FormatRow {
 TEST(PixelFormat, PredicatesAndNumbersPerValue)
 {
     const FormatRow rows[] = {
-        {0, false, true, false, false, 0, 0, 16, 1},   {1, false, true, false, false, 1, 1, 16, 1},
-        {2, false, true, false, false, 3, 3, 16, 1},   {3, false, true, false, false, 4, 4, 16, 1},
-        {4, false, true, true, false, 1, 4, 16, 4},    {5, false, true, true, false, 3, 12, 16, 4},
-        {6, false, true, true, false, 4, 16, 16, 4},   {7, false, false, false, true, 3, 2, 16, 4},
-        {8, true, false, false, false, 3, 0, 8, 4},    {9, true, false, false, false, 4, 0, 16, 4},
-        {10, true, false, false, false, 4, 0, 16, 4},  {11, true, false, false, false, 0, 0, 16, 4},
+        {0, false, true, false, false, 0, 0, 16, 1},  {1, false, true, false, false, 1, 1, 16, 1},
+        {2, false, true, false, false, 3, 3, 16, 1},  {3, false, true, false, false, 4, 4, 16, 1},
+        {4, false, true, true, false, 1, 4, 16, 4},   {5, false, true, true, false, 3, 12, 16, 4},
+        {6, false, true, true, false, 4, 16, 16, 4},  {7, false, false, false, true, 3, 2, 16, 4},
+        {8, true, false, false, false, 3, 0, 8, 4},   {9, true, false, false, false, 4, 0, 16, 4},
+        {10, true, false, false, false, 4, 0, 16, 4}, {11, true, false, false, false, 0, 0, 16, 4},
         {-1, false, true, false, false, 0, 0, 16, 1},
     };
     for (const FormatRow& r : rows) {
@@ -42,8 +42,9 @@ TEST(PixelFormat, PredicatesAndNumbersPerValue)
 
 TEST(FreeFunctions, NearestPowerOfTwo)
 {
-    const int cases[][2] = {{1, 1}, {2, 2}, {3, 4}, {5, 4}, {6, 8}, {7, 8}, {40, 32}, {48, 64},
-                            {640, 512}, {768, 1024}, {1024, 1024}, {16384, 16384}, {12288, 16384}, {0x7FFFFFFF, 1 << 30}};
+    const int cases[][2] = {
+        {1, 1},   {2, 2},     {3, 4},      {5, 4},       {6, 8},         {7, 8},         {40, 32},
+        {48, 64}, {640, 512}, {768, 1024}, {1024, 1024}, {16384, 16384}, {12288, 16384}, {0x7FFFFFFF, 1 << 30}};
     for (const auto& c : cases)
         EXPECT_EQ(nearestPowerOfTwo(c[0]), c[1]) << c[0];
 }
@@ -115,10 +116,10 @@ TEST(ImageData, CompressedLevelsOccupyWholeBlocks)
         int levels;
         size_t bytes;
     } cases[] = {
-        {4, 4, PixelFormat::Dxt1, 3, 24},         {1, 1, PixelFormat::Dxt1, 1, 8},
-        {5, 3, PixelFormat::Dxt1, 1, 16},         {4, 4, PixelFormat::Dxt5, 3, 48},
-        {256, 256, PixelFormat::Dxt1, 9, 43704},  {256, 256, PixelFormat::Dxt1, 1, 32768},
-        {256, 256, PixelFormat::Dxt3, 9, 87408},  {8, 2, PixelFormat::Dxt5, 4, 16 * 5},
+        {4, 4, PixelFormat::Dxt1, 3, 24},        {1, 1, PixelFormat::Dxt1, 1, 8},
+        {5, 3, PixelFormat::Dxt1, 1, 16},        {4, 4, PixelFormat::Dxt5, 3, 48},
+        {256, 256, PixelFormat::Dxt1, 9, 43704}, {256, 256, PixelFormat::Dxt1, 1, 32768},
+        {256, 256, PixelFormat::Dxt3, 9, 87408}, {8, 2, PixelFormat::Dxt5, 4, 16 * 5},
     };
     for (const Case& c : cases) {
         ImageData image;
@@ -136,7 +137,7 @@ TEST(ImageData, OwnershipCopyAndReset)
     EXPECT_NE(copy.getPixels(), image.getPixels());
     EXPECT_EQ(allBytes(copy), Bytes(foreign, foreign + 12));
     EXPECT_EQ(copy.getMipLevelCount(), 1);
-    image.releasePixels(); // must not free the foreign block
+    image.releasePixels();  // must not free the foreign block
     EXPECT_EQ(image.getPixels(), nullptr);
     EXPECT_EQ(image.getWidth(), 2);
     copy.reset();
@@ -194,14 +195,14 @@ TEST(MipChain, OneHighSourceCountsEachPixelTwice)
     makeImage(image, 2, 1, PixelFormat::Rgb8, {10, 0, 255, 13, 1, 0});
     ASSERT_TRUE(image.buildMipChain());
     EXPECT_EQ(image.getMipLevelCount(), 2);
-    EXPECT_EQ(levelBytes(image, 1), (Bytes{12, 1, 128})); // (20 + 26 + 2) >> 2, (0 + 2 + 2) >> 2, (510 + 2) >> 2
+    EXPECT_EQ(levelBytes(image, 1), (Bytes{12, 1, 128}));  // (20 + 26 + 2) >> 2, (0 + 2 + 2) >> 2, (510 + 2) >> 2
 }
 
 TEST(MipChain, FullChainOf4x2RgbaRewritesEveryLevel)
 {
     Bytes level0 = pattern(4 * 2 * 4, 7);
     Bytes chain = level0;
-    chain.resize(4 * (8 + 2 + 1), 0xEE); // stale levels that must be replaced
+    chain.resize(4 * (8 + 2 + 1), 0xEE);  // stale levels that must be replaced
     ImageData image;
     makeImage(image, 4, 2, PixelFormat::Rgba8, chain, true);
     ASSERT_TRUE(image.buildMipChain());
@@ -261,8 +262,8 @@ TEST(MipChain, FourBytePixelsMatchAPlainBoxFilterAtEverySize)
     // Random bytes reach every carry of the rounding; odd, thin and square sizes reach the
     // 2 x 2 loop for four-byte pixels (eight output pixels a step, four, then one at a time)
     // as well as the one for 1-wide and 1-high levels.
-    const int sizes[][2] = {{2, 2},  {8, 8},  {64, 16}, {5, 7},  {7, 5},   {2, 9},  {9, 2},  {1, 6},
-                            {6, 1},  {33, 3}, {22, 6},  {70, 5}, {128, 4}, {15, 15}, {17, 2}, {27, 4}, {59, 3}};
+    const int sizes[][2] = {{2, 2},  {8, 8},  {64, 16}, {5, 7},   {7, 5},   {2, 9},  {9, 2},  {1, 6}, {6, 1},
+                            {33, 3}, {22, 6}, {70, 5},  {128, 4}, {15, 15}, {17, 2}, {27, 4}, {59, 3}};
     for (const auto& size : sizes) {
         const int w = size[0], h = size[1];
         ImageData image;
@@ -289,4 +290,4 @@ TEST(MipChain, FourBytePixelsMatchAPlainBoxFilterAtEverySize)
     }
 }
 
-} // namespace
+}  // namespace

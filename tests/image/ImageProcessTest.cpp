@@ -9,10 +9,16 @@ TEST(CubicInterpolate, PassesThroughTheMiddleSamples)
     const struct {
         int p0, p1, p2, p3, t, result;
     } cases[] = {
-        {10, 20, 30, 40, 0, 20},      {10, 20, 30, 40, 64, 25},    {0, 0, 128, 128, 64, 64},
-        {50, 50, 50, 50, 127, 50},    {0, 255, 255, 0, 64, 318},   {255, 0, 0, 255, 64, -64},
+        {10, 20, 30, 40, 0, 20},
+        {10, 20, 30, 40, 64, 25},
+        {0, 0, 128, 128, 64, 64},
+        {50, 50, 50, 50, 127, 50},
+        {0, 255, 255, 0, 64, 318},
+        {255, 0, 0, 255, 64, -64},
         // Second-pass inputs: negative and beyond 255 (shifting a negative p1 is undefined).
-        {-40, -32, -20, -5, 0, -32},  {-40, -32, -20, -5, 64, -27}, {-300, -287, 400, 600, 127, 393},
+        {-40, -32, -20, -5, 0, -32},
+        {-40, -32, -20, -5, 64, -27},
+        {-300, -287, 400, 600, 127, 393},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cubicInterpolate(c.p0, c.p1, c.p2, c.p3, c.t), c.result)
@@ -50,7 +56,7 @@ TEST(Resample, OneRowHighSourceOrTargetStaysInside)
     EXPECT_EQ(allBytes(wide)[0], 0);
     EXPECT_EQ(allBytes(wide)[7], 255);
     ASSERT_TRUE(wide.resample(8, 4, ResampleFilter::Bilinear));
-    EXPECT_EQ(allBytes(wide)[24 + 7], 255); // every row is row 0
+    EXPECT_EQ(allBytes(wide)[24 + 7], 255);  // every row is row 0
 
     ImageData tall;
     makeImage(tall, 2, 4, PixelFormat::Rgba8, pattern(32));
@@ -216,8 +222,8 @@ TEST(ToGray, WeightsAndChannelOrder)
         bool rgbOrder;
         uint8_t gray;
     } cases[] = {
-        {{255, 0, 0}, PixelFormat::Rgb8, true, 77},       {{255, 0, 0}, PixelFormat::Rgb8, false, 28},
-        {{0, 255, 0}, PixelFormat::Rgb8, true, 150},      {{0, 0, 255, 9}, PixelFormat::Rgba8, false, 77},
+        {{255, 0, 0}, PixelFormat::Rgb8, true, 77},          {{255, 0, 0}, PixelFormat::Rgb8, false, 28},
+        {{0, 255, 0}, PixelFormat::Rgb8, true, 150},         {{0, 0, 255, 9}, PixelFormat::Rgba8, false, 77},
         {{255, 255, 255, 0}, PixelFormat::Rgba8, true, 255},
     };
     for (const auto& c : cases) {
@@ -263,7 +269,7 @@ TEST(TintMipLevels, EightBitMasksCycleFromLevelOne)
     ImageData image;
     makeImage(image, 128, 1, PixelFormat::Rgba8, Bytes(4 * 255, 0xFF), true);
     ASSERT_TRUE(image.tintMipLevels());
-    const Bytes expected[8] = {{255, 255, 255, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
+    const Bytes expected[8] = {{255, 255, 255, 255}, {255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
                                {255, 255, 0, 255},   {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 0, 0, 255}};
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(Bytes(image.levelPixels(k), image.levelPixels(k) + 4), expected[k]) << k;
@@ -286,7 +292,8 @@ TEST(TintMipLevels, PackedWordsAndFloats)
     Bytes fb(32);
     std::memcpy(fb.data(), one, 32);
     ImageData floats;
-    makeImage(floats, 2, 1, PixelFormat::Rgba32F, Bytes(fb.begin(), fb.end()) + Bytes(fb.begin(), fb.begin() + 16), true);
+    makeImage(floats, 2, 1, PixelFormat::Rgba32F, Bytes(fb.begin(), fb.end()) + Bytes(fb.begin(), fb.begin() + 16),
+              true);
     ASSERT_TRUE(floats.tintMipLevels());
     float level1[4];
     std::memcpy(level1, floats.levelPixels(1), 16);
@@ -306,17 +313,17 @@ TEST(TintMipLevels, PackedWordsAndFloats)
 TEST(TintMipLevels, DxtEndpointsKeepTheBlockMode)
 {
     struct Case {
-        int level; // 1 red, 2 green
+        int level;  // 1 red, 2 green
         unsigned c0, c1;
         uint32_t indexes;
         unsigned e0, e1;
         uint32_t outIndexes;
     } cases[] = {
-        {2, 0xFFFF, 0x0000, 0x12345678, 0x07E0, 0x0000, 0x12345678}, // stays four-colour
-        {2, 0xF800, 0x07E0, 0x12345678, 0x07E0, 0x0000, 0x12345678 ^ 0x55555555}, // swapped
-        {1, 0x081F, 0x0800, 0xFFFFFFFF, 0x0801, 0x0800, 0xAAAAAAAA}, // became equal
-        {2, 0x07E0, 0xF800, 0x12345678, 0x0000, 0x07E0, 0x12345678}, // three-colour kept
-        {1, 0x1234, 0x1234, 0x0F0F0F0F, 0x1000, 0x1000, 0x0F0F0F0F}, // equal stays three-colour
+        {2, 0xFFFF, 0x0000, 0x12345678, 0x07E0, 0x0000, 0x12345678},               // stays four-colour
+        {2, 0xF800, 0x07E0, 0x12345678, 0x07E0, 0x0000, 0x12345678 ^ 0x55555555},  // swapped
+        {1, 0x081F, 0x0800, 0xFFFFFFFF, 0x0801, 0x0800, 0xAAAAAAAA},               // became equal
+        {2, 0x07E0, 0xF800, 0x12345678, 0x0000, 0x07E0, 0x12345678},               // three-colour kept
+        {1, 0x1234, 0x1234, 0x0F0F0F0F, 0x1000, 0x1000, 0x0F0F0F0F},               // equal stays three-colour
     };
     for (const Case& c : cases) {
         // A 4 x 4 Dxt1 chain: three blocks, the case's block in every level.
@@ -377,10 +384,10 @@ TEST(EdgeFilter, LaplacianClampedOrWrapped)
     ImageData column;
     makeImage(column, 1, 3, PixelFormat::Gray8, {10, 0, 0});
     ASSERT_TRUE(column.edgeFilter(true));
-    EXPECT_EQ(allBytes(column), (Bytes{40, 0, 0})); // 4*10 - 10 - 0 - 10 - 10 = 10, times 4
+    EXPECT_EQ(allBytes(column), (Bytes{40, 0, 0}));  // 4*10 - 10 - 0 - 10 - 10 = 10, times 4
     makeImage(column, 1, 3, PixelFormat::Gray8, {10, 0, 0});
     ASSERT_TRUE(column.edgeFilter(false));
-    EXPECT_EQ(allBytes(column), (Bytes{80, 0, 0})); // wrapped: 40 - 0 - 0 - 10 - 10 = 20
+    EXPECT_EQ(allBytes(column), (Bytes{80, 0, 0}));  // wrapped: 40 - 0 - 0 - 10 - 10 = 20
 
     // Floats take the same rule and the same cap of 255, not one of 1.
     const float heights[9] = {0, 0, 0, 0.5f, 0, 0, 0, 0, 100};
@@ -391,13 +398,13 @@ TEST(EdgeFilter, LaplacianClampedOrWrapped)
     ASSERT_TRUE(floats.edgeFilter(true));
     float out[9];
     std::memcpy(out, floats.getPixels(), sizeof out);
-    EXPECT_EQ(out[3], 6.0f);   // 4 * (2 - 0.5): the clamped left neighbour is itself
-    EXPECT_EQ(out[4], 0.0f);   // 0 - 0.5 on the left: negative
-    EXPECT_EQ(out[8], 255.0f); // 4 * (400 - 100 - 100) capped
+    EXPECT_EQ(out[3], 6.0f);    // 4 * (2 - 0.5): the clamped left neighbour is itself
+    EXPECT_EQ(out[4], 0.0f);    // 0 - 0.5 on the left: negative
+    EXPECT_EQ(out[8], 255.0f);  // 4 * (400 - 100 - 100) capped
 
     ImageData dxt;
     makeImage(dxt, 4, 4, PixelFormat::Dxt1, Bytes(8));
     EXPECT_FALSE(dxt.edgeFilter(true));
 }
 
-} // namespace
+}  // namespace

@@ -7,7 +7,10 @@
 
 namespace {
 
-Bytes dxt1File(int mipCount, size_t dataBytes) { return ddsHeader(256, 256, uint32_t(mipCount), "DXT1", 0) + pattern(dataBytes); }
+Bytes dxt1File(int mipCount, size_t dataBytes)
+{
+    return ddsHeader(256, 256, uint32_t(mipCount), "DXT1", 0) + pattern(dataBytes);
+}
 
 TEST(Load, ChoosesTheReaderByExtensionIgnoringCase)
 {
@@ -36,7 +39,7 @@ TEST(Load, FailureLeavesAnEmptyImageNotThePreviousOne)
 {
     ImageData image;
     makeImage(image, 1, 1, PixelFormat::Gray8, {5});
-    const Bytes bad = ddsHeader(4, 4, 0, nullptr, 24); // no pixel data
+    const Bytes bad = ddsHeader(4, 4, 0, nullptr, 24);  // no pixel data
     EXPECT_FALSE(image.loadFromMemory(bad.data(), bad.size(), "x.dds", false, Generate));
     EXPECT_EQ(image.getPixels(), nullptr);
     EXPECT_EQ(image.getWidth(), 0);
@@ -73,8 +76,9 @@ TEST(DdsReader, FormatsAndChannelOrder)
         PixelFormat format;
         size_t bytes;
     } cases[] = {
-        {"DXT1", 0, PixelFormat::Dxt1, 8},   {"DXT3", 0, PixelFormat::Dxt3, 16}, {"DXT5", 0, PixelFormat::Dxt5, 16},
-        {nullptr, 16, PixelFormat::Rgb565, 32}, {nullptr, 24, PixelFormat::Rgb8, 48}, {nullptr, 32, PixelFormat::Rgba8, 64},
+        {"DXT1", 0, PixelFormat::Dxt1, 8},    {"DXT3", 0, PixelFormat::Dxt3, 16},
+        {"DXT5", 0, PixelFormat::Dxt5, 16},   {nullptr, 16, PixelFormat::Rgb565, 32},
+        {nullptr, 24, PixelFormat::Rgb8, 48}, {nullptr, 32, PixelFormat::Rgba8, 64},
     };
     for (const Case& c : cases) {
         const Bytes data = pattern(c.bytes, 3);
@@ -110,7 +114,7 @@ TEST(TgaReader, ThreeByTwoIsResampledAndGetsAChain)
     EXPECT_EQ(image.getHeight(), 2);
     EXPECT_EQ(image.getMipLevelCount(), 3);
     ASSERT_TRUE(image.loadFromMemory(file.data(), file.size(), "x.tga", true, Allocate));
-    EXPECT_EQ(image.getMipLevelCount(), 1); // resampled: buildMipChain completes it
+    EXPECT_EQ(image.getMipLevelCount(), 1);  // resampled: buildMipChain completes it
     ASSERT_TRUE(image.loadFromMemory(file.data(), file.size(), "x.tga", true, Single));
     EXPECT_EQ(image.getWidth(), 3);
     EXPECT_EQ(image.getMipLevelCount(), 1);
@@ -129,7 +133,8 @@ TEST(Load, AllocateLeavesRoomForTheChainInPlace)
         {"x.tga", tgaHeader(2, 4, 2, 24) + pattern(24)},
         {"x.tga", tgaHeader(1, 4, 2, 8, 256, 24) + palette + pattern(8)},
         {"x.bmp", bmpHeader(4, 2, 32, 54) + pattern(32)},
-        {"x.pcx", pcxHeader(4, 2, 8, 3) + Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"x.pcx", pcxHeader(4, 2, 8, 3) +
+                      Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
     };
     for (const auto& f : files) {
         ImageData image;
@@ -171,16 +176,16 @@ TEST(TgaReader, SixteenBitPixels)
     EXPECT_EQ(image.getFormat(), PixelFormat::Rgba8);
     EXPECT_EQ(allBytes(image), (Bytes{0, 0, 0, 255, 248, 248, 248, 0, 248, 0, 0, 0, 0, 248, 0, 255}));
     ASSERT_TRUE(image.loadFromMemory(file.data(), file.size(), "x.tga", false, Single));
-    EXPECT_EQ(levelBytes(image, 0)[8 + 2], 248); // red last in B, G, R order
+    EXPECT_EQ(levelBytes(image, 0)[8 + 2], 248);  // red last in B, G, R order
 }
 
 TEST(TgaReader, ColourMappedAndTrueColourInBothOrders)
 {
     Bytes palette(768);
     for (int i = 0; i < 256; ++i) {
-        palette[3 * i] = uint8_t(i);         // B
-        palette[3 * i + 1] = uint8_t(i / 2); // G
-        palette[3 * i + 2] = uint8_t(255 - i); // R
+        palette[3 * i] = uint8_t(i);            // B
+        palette[3 * i + 1] = uint8_t(i / 2);    // G
+        palette[3 * i + 2] = uint8_t(255 - i);  // R
     }
     const Bytes mapped = tgaHeader(1, 2, 1, 8, 256, 24) + palette + Bytes{0, 200};
     ImageData image;
@@ -272,20 +277,23 @@ TEST(TgaReader, EveryDepthRawAndRunLengthCodedAtEveryWidthInBothOrders)
             }
             const bool mapped = depth == 8;
             const Bytes map = mapped ? palette : Bytes();
-            const Bytes raw = tgaHeader(mapped ? 1 : 2, w, h, depth, mapped ? 256 : 0, mapped ? 24 : 0) + map + stored;
-            const Bytes rle = tgaHeader(mapped ? 9 : 10, w, h, depth, mapped ? 256 : 0, mapped ? 24 : 0) + map + coded;
+            const Bytes raw =
+                tgaHeader(mapped ? 1 : 2, w, h, depth, mapped ? 256 : 0, mapped ? 24 : 0) + map + stored;
+            const Bytes rle =
+                tgaHeader(mapped ? 9 : 10, w, h, depth, mapped ? 256 : 0, mapped ? 24 : 0) + map + coded;
             for (bool rgbOrder : {true, false}) {
                 Bytes expected;
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x) {
-                        const Bytes e = expectedPixel(&stored[(size_t(h - 1 - y) * w + x) * bpp], depth, rgbOrder, palette, 3);
+                        const Bytes e =
+                            expectedPixel(&stored[(size_t(h - 1 - y) * w + x) * bpp], depth, rgbOrder, palette, 3);
                         expected.insert(expected.end(), e.begin(), e.end());
                     }
                 for (const Bytes* file : {&raw, &rle}) {
                     ImageData image;
                     ASSERT_TRUE(image.loadFromMemory(file->data(), file->size(), "x.tga", rgbOrder, Single));
-                    EXPECT_EQ(allBytes(image), expected) << depth << " bits, " << w << " wide, rgbOrder " << rgbOrder
-                                                         << (file == &rle ? ", run-length coded" : "");
+                    EXPECT_EQ(allBytes(image), expected) << depth << " bits, " << w << " wide, rgbOrder "
+                                                         << rgbOrder << (file == &rle ? ", run-length coded" : "");
                 }
             }
             // One byte short is refused, whatever the length.
@@ -313,7 +321,8 @@ TEST(BmpReader, EveryDepthAtEveryWidthBothRowOrdersAndChannelOrders)
                     for (int y = 0; y < h; ++y)
                         for (int x = 0; x < w; ++x) {
                             const size_t row = topDown ? size_t(y) : size_t(h - 1 - y);
-                            const Bytes e = expectedPixel(&rows[row * padded + x * bpp], bits, rgbOrder, palette, 4);
+                            const Bytes e =
+                                expectedPixel(&rows[row * padded + x * bpp], bits, rgbOrder, palette, 4);
                             expected.insert(expected.end(), e.begin(), e.end());
                         }
                     ImageData image;
@@ -336,14 +345,16 @@ TEST(Load, RoomForTheChainBeyondLevelZeroIsZero)
         {"x.tga", tgaHeader(2, 4, 2, 32) + pattern(32)},
         {"x.tga", tgaHeader(10, 4, 2, 24) + Bytes{0x87, 1, 2, 3}},
         {"x.bmp", bmpHeader(4, 2, 24, 54) + pattern(24)},
-        {"x.pcx", pcxHeader(4, 2, 8, 3) + Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"x.pcx", pcxHeader(4, 2, 8, 3) +
+                      Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
     };
     for (const auto& f : files) {
         ImageData image;
         ASSERT_TRUE(image.loadFromMemory(f.file.data(), f.file.size(), f.name, true, Allocate)) << f.name;
         ASSERT_EQ(image.getMipLevelCount(), 3) << f.name;
         for (int level = 1; level < 3; ++level)
-            EXPECT_EQ(levelBytes(image, level), Bytes(image.levelsByteSize(level, 1), 0)) << f.name << " " << level;
+            EXPECT_EQ(levelBytes(image, level), Bytes(image.levelsByteSize(level, 1), 0))
+                << f.name << " " << level;
     }
 }
 
@@ -426,13 +437,15 @@ TEST(Readers, TruncatedFilesFailCleanly)
     struct Case {
         const char* name;
         Bytes file;
-        size_t needed; // shortest prefix that still reads
+        size_t needed;  // shortest prefix that still reads
     } cases[] = {
         {"a.dds", ddsHeader(4, 4, 0, "DXT5", 0) + pattern(16), 144},
         {"a.dds", ddsHeader(8, 8, 1, nullptr, 32) + pattern(4 * 85), 128 + 4 * 85},
         {"a.tga", tgaHeader(2, 3, 2, 24) + pattern(18), 36},
         {"a.tga", tgaHeader(1, 2, 2, 8, 256, 24) + pal768 + Bytes{1, 2, 3, 4}, 790},
-        {"a.tga", tgaHeader(10, 4, 2, 32) + Bytes{0x83, 1, 2, 3, 4, 0x03, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 40},
+        {"a.tga", tgaHeader(10, 4, 2, 32) + Bytes{0x83, 1, 2, 3, 4,  0x03, 1,  2,  3,  4,  5,
+                                                  6,    7, 8, 9, 10, 11,   12, 13, 14, 15, 16},
+         40},
         {"a.bmp", bmpHeader(3, 2, 24, 54) + pattern(24), 54 + 12 + 9},
         {"a.bmp", bmpHeader(2, 2, 8, 1078) + pal1024 + pattern(8), 1078 + 4 + 2},
         {"a.pcx", pcxHeader(2, 2, 8, 3) + Bytes{1, 2, 3, 4, 0xC2, 5, 6, 7, 8, 9, 10, 11}, 140},
@@ -463,7 +476,12 @@ TEST(Readers, LyingHeadersFailCleanly)
         const char* name;
         Bytes file;
     } cases[] = {
-        {"dds magic", "not a DDS file", "a.dds", [] { Bytes b = ddsHeader(1, 1, 0, nullptr, 24) + Bytes(3); b[0] = 'X'; return b; }()},
+        {"dds magic", "not a DDS file", "a.dds",
+         [] {
+             Bytes b = ddsHeader(1, 1, 0, nullptr, 24) + Bytes(3);
+             b[0] = 'X';
+             return b;
+         }()},
         {"dds width 0", "image size out of range", "a.dds", ddsHeader(0, 4, 0, nullptr, 24) + big},
         {"dds negative height", "image size out of range", "a.dds", ddsHeader(4, -4, 0, nullptr, 24) + big},
         {"dds huge", "image size out of range", "a.dds", ddsHeader(1 << 30, 1 << 30, 1, "DXT1", 0) + big},
@@ -474,14 +492,24 @@ TEST(Readers, LyingHeadersFailCleanly)
         {"tga depth 15", "unsupported TGA pixel depth", "a.tga", tgaHeader(2, 2, 2, 15) + big},
         {"tga depth 1", "unsupported TGA pixel depth", "a.tga", tgaHeader(2, 2, 2, 1) + big},
         {"tga 8-bit without map", "8-bit TGA without a colour map", "a.tga", tgaHeader(3, 2, 2, 8) + big},
-        {"tga 8-bit id but no map", "8-bit TGA without a colour map", "a.tga", tgaHeader(1, 2, 2, 8, 0, 0, 4) + pal768 + big},
+        {"tga 8-bit id but no map", "8-bit TGA without a colour map", "a.tga",
+         tgaHeader(1, 2, 2, 8, 0, 0, 4) + pal768 + big},
         {"tga map missing", "truncated colour map", "a.tga", tgaHeader(1, 2, 2, 8, 256, 24) + Bytes(100)},
-        {"tga id field, file ends in the map", "truncated colour map", "a.tga", tgaHeader(2, 1, 1, 24, 0, 0, 2) + Bytes{1, 2, 3, 4, 5}},
-        {"tga too wide", "image size out of range", "a.tga", tgaHeader(10, 65535, 2, 32) + Bytes{0xFF, 1, 2, 3, 4}},
-        {"tga huge rle", "truncated pixel data", "a.tga", tgaHeader(10, 16384, 16384, 32) + Bytes{0xFF, 1, 2, 3, 4}},
+        {"tga id field, file ends in the map", "truncated colour map", "a.tga",
+         tgaHeader(2, 1, 1, 24, 0, 0, 2) + Bytes{1, 2, 3, 4, 5}},
+        {"tga too wide", "image size out of range", "a.tga",
+         tgaHeader(10, 65535, 2, 32) + Bytes{0xFF, 1, 2, 3, 4}},
+        {"tga huge rle", "truncated pixel data", "a.tga",
+         tgaHeader(10, 16384, 16384, 32) + Bytes{0xFF, 1, 2, 3, 4}},
         {"tga rle runs out", "truncated pixel data", "a.tga", tgaHeader(10, 2, 2, 24) + Bytes{0x81, 1, 2, 3}},
-        {"tga rle raw runs out", "truncated pixel data", "a.tga", tgaHeader(10, 4, 1, 24) + Bytes{0x03, 1, 2, 3, 4, 5, 6}},
-        {"bmp signature", "not a BMP file", "a.bmp", [] { Bytes b = bmpHeader(1, 1, 24, 54) + Bytes(4); b[1] = 'A'; return b; }()},
+        {"tga rle raw runs out", "truncated pixel data", "a.tga",
+         tgaHeader(10, 4, 1, 24) + Bytes{0x03, 1, 2, 3, 4, 5, 6}},
+        {"bmp signature", "not a BMP file", "a.bmp",
+         [] {
+             Bytes b = bmpHeader(1, 1, 24, 54) + Bytes(4);
+             b[1] = 'A';
+             return b;
+         }()},
         {"bmp 16-bit", "unsupported BMP bit count", "a.bmp", bmpHeader(1, 1, 16, 54) + big},
         {"bmp 4-bit", "unsupported BMP bit count", "a.bmp", bmpHeader(1, 1, 4, 54 + 64) + big},
         {"bmp compressed 8-bit", "compressed BMP", "a.bmp", bmpHeader(1, 1, 8, 1078, 1) + pal1024 + big},
@@ -490,15 +518,19 @@ TEST(Readers, LyingHeadersFailCleanly)
         {"bmp height 0", "image size out of range", "a.bmp", bmpHeader(1, 0, 24, 54) + big},
         {"bmp height INT_MIN", "image size out of range", "a.bmp", bmpHeader(1, INT_MIN, 24, 54) + big},
         {"bmp huge", "image size out of range", "a.bmp", bmpHeader(1 << 20, 1 << 20, 32, 54) + big},
-        {"bmp offset after a V5 header", "BMP pixel data not right after the header", "a.bmp", bmpHeader(1, 1, 24, 138) + big + big + big},
-        {"bmp offset with short palette", "BMP pixel data not right after the header", "a.bmp", bmpHeader(1, 1, 8, 54 + 64) + pal1024 + big},
+        {"bmp offset after a V5 header", "BMP pixel data not right after the header", "a.bmp",
+         bmpHeader(1, 1, 24, 138) + big + big + big},
+        {"bmp offset with short palette", "BMP pixel data not right after the header", "a.bmp",
+         bmpHeader(1, 1, 8, 54 + 64) + pal1024 + big},
         {"pcx depth 4", "unsupported PCX depth", "a.pcx", pcxHeader(2, 2, 1, 4) + big},
         {"pcx depth 32", "unsupported PCX depth", "a.pcx", pcxHeader(2, 2, 8, 4) + big},
         {"pcx width 65536", "image size out of range", "a.pcx", pcxHeader(65536, 2, 8, 3) + big},
         {"pcx run of 0", "PCX run of length 0", "a.pcx", pcxHeader(2, 1, 8, 3) + Bytes{0xC0, 5, 1, 2, 3, 4, 5, 6}},
         {"pcx 8-bit run of 0", "PCX run of length 0", "a.pcx", pcxHeader(1, 1, 8, 1) + Bytes{0xC0, 5, 7} + pal768},
-        {"pcx run across planes", "PCX run crosses the end of a row", "a.pcx", pcxHeader(2, 1, 8, 3) + Bytes{0xC3, 5, 1, 2, 3, 4}},
-        {"pcx run value missing", "truncated pixel data", "a.pcx", pcxHeader(2, 1, 8, 3) + Bytes{1, 2, 3, 4, 5, 0xC1}},
+        {"pcx run across planes", "PCX run crosses the end of a row", "a.pcx",
+         pcxHeader(2, 1, 8, 3) + Bytes{0xC3, 5, 1, 2, 3, 4}},
+        {"pcx run value missing", "truncated pixel data", "a.pcx",
+         pcxHeader(2, 1, 8, 3) + Bytes{1, 2, 3, 4, 5, 0xC1}},
         {"pcx 8-bit without palette", "truncated palette", "a.pcx", pcxHeader(2, 1, 8, 1) + Bytes{1, 2}},
         {"pcx 8-bit runs out", "truncated pixel data", "a.pcx", pcxHeader(4, 1, 8, 1) + Bytes{1, 2} + pal768},
         {"pcx huge", "truncated pixel data", "a.pcx", pcxHeader(16000, 16000, 8, 3) + Bytes{0xFF, 1}},
@@ -535,4 +567,4 @@ TEST(Readers, PathVersionsReadTheSameAsMemory)
     }
 }
 
-} // namespace
+}  // namespace

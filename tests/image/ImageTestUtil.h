@@ -35,7 +35,8 @@ inline void set16(Bytes& b, size_t at, unsigned v)
 }
 inline uint32_t get32(const Bytes& b, size_t at)
 {
-    return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
+    return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
+           (uint32_t(b[at + 3]) << 24);
 }
 inline unsigned get16(const Bytes& b, size_t at) { return unsigned(b[at] | (b[at + 1] << 8)); }
 

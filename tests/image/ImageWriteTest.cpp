@@ -46,8 +46,9 @@ TEST(Save, UnsupportedFormatsCreateNoFile)
     const struct {
         const ImageData* image;
         const char* path;
-    } cases[] = {{&dxt, "write_bad.tga"}, {&dxt, "write_bad.bmp"}, {&dxt, "write_bad.pcx"}, {&dxt, "write_bad.dds"},
-                 {&floats, "write_bad.tga"}, {&floats, "write_bad.dds"}, {&gray, "write_bad.dds"}};
+    } cases[] = {{&dxt, "write_bad.tga"}, {&dxt, "write_bad.bmp"},    {&dxt, "write_bad.pcx"},
+                 {&dxt, "write_bad.dds"}, {&floats, "write_bad.tga"}, {&floats, "write_bad.dds"},
+                 {&gray, "write_bad.dds"}};
     for (const auto& c : cases) {
         std::remove(c.path);
         EXPECT_FALSE(c.image->save(c.path, false)) << c.path;
@@ -69,9 +70,9 @@ TEST(DdsWriter, HeaderAndLevels)
     const struct {
         size_t at;
         uint32_t value;
-    } fields[] = {{4, 124},     {8, 0x000A1007}, {12, 4},           {16, 4},           {20, 64},        {24, 0},
-                  {28, 3},      {76, 32},        {80, 0x40},        {84, 0},           {88, 32},        {92, 0x00FF0000},
-                  {96, 0xFF00}, {100, 0xFF},     {104, 0xFF000000}, {108, 0x00401008}, {112, 0},        {124, 0}};
+    } fields[] = {{4, 124},     {8, 0x000A1007}, {12, 4},           {16, 4},           {20, 64}, {24, 0},
+                  {28, 3},      {76, 32},        {80, 0x40},        {84, 0},           {88, 32}, {92, 0x00FF0000},
+                  {96, 0xFF00}, {100, 0xFF},     {104, 0xFF000000}, {108, 0x00401008}, {112, 0}, {124, 0}};
     for (const auto& f : fields)
         EXPECT_EQ(get32(file, f.at), f.value) << f.at;
     EXPECT_EQ(Bytes(file.begin() + 128, file.end()), allBytes(image));
@@ -86,7 +87,7 @@ TEST(DdsWriter, HeaderAndLevels)
     EXPECT_EQ(get32(f565, 96), 0x07E0u);
     EXPECT_EQ(get32(f565, 100), 0x001Fu);
     EXPECT_EQ(get32(f565, 104), 0u);
-    EXPECT_EQ(Bytes(f565.begin() + 128, f565.end()), allBytes(one)); // never reordered
+    EXPECT_EQ(Bytes(f565.begin() + 128, f565.end()), allBytes(one));  // never reordered
 }
 
 TEST(DdsWriter, RgbOrderIsExchangedInTheFileOnly)
@@ -109,7 +110,7 @@ TEST(TgaWriter, GrayIsColourMappedWithARamp)
               (Bytes{0, 1, 1, 0, 0, 0, 1, 24, 0, 0, 0, 0, 2, 0, 2, 0, 8, 0}));
     EXPECT_EQ(file[18 + 3 * 200], 200);
     EXPECT_EQ(file[18 + 3 * 200 + 2], 200);
-    EXPECT_EQ(Bytes(file.end() - 4, file.end()), (Bytes{3, 4, 1, 2})); // bottom row first
+    EXPECT_EQ(Bytes(file.end() - 4, file.end()), (Bytes{3, 4, 1, 2}));  // bottom row first
 }
 
 TEST(TgaWriter, TrueColourRowsBottomUpInFileOrder)
@@ -133,7 +134,8 @@ TEST(BmpWriter, RowsArePaddedToFourBytes)
     const struct {
         size_t at;
         uint32_t value;
-    } fields[] = {{2, 78}, {6, 0}, {10, 54}, {14, 40}, {18, 3}, {22, 2}, {30, 0}, {34, 24}, {38, 2835}, {42, 2835}, {46, 0}, {50, 0}};
+    } fields[] = {{2, 78}, {6, 0},   {10, 54},   {14, 40},   {18, 3}, {22, 2},
+                  {30, 0}, {34, 24}, {38, 2835}, {42, 2835}, {46, 0}, {50, 0}};
     for (const auto& f : fields)
         EXPECT_EQ(get32(file, f.at), f.value) << f.at;
     EXPECT_EQ(get16(file, 26), 1u);
@@ -212,7 +214,7 @@ TEST(RoundTrip, EveryWriterReadsBackToTheSamePixels)
                     const int w = size[0], h = size[1];
                     const int bpp = formatBytesPerPixel(f);
                     Bytes data = pattern(size_t(w) * h * bpp, unsigned(w + bpp));
-                    for (size_t i = 0; i < data.size() / 2; ++i) // runs, also of values >= 0xC0
+                    for (size_t i = 0; i < data.size() / 2; ++i)  // runs, also of values >= 0xC0
                         data[i] = data[i] < 0x80 ? 0x11 : 0xD0;
                     ImageData image;
                     makeImage(image, w, h, f, data);
@@ -220,8 +222,8 @@ TEST(RoundTrip, EveryWriterReadsBackToTheSamePixels)
                     ASSERT_TRUE(image.saveToMemory(name, rgbOrder, file));
                     ImageData back;
                     ASSERT_TRUE(back.loadFromMemory(file.data(), file.size(), name, rgbOrder, Single));
-                    SCOPED_TRACE(std::string(name) + " format " + std::to_string(int(f)) + " " + std::to_string(w) +
-                                 "x" + std::to_string(h) + (rgbOrder ? " rgb" : " bgr"));
+                    SCOPED_TRACE(std::string(name) + " format " + std::to_string(int(f)) + " " +
+                                 std::to_string(w) + "x" + std::to_string(h) + (rgbOrder ? " rgb" : " bgr"));
                     ASSERT_EQ(back.getWidth(), w);
                     ASSERT_EQ(back.getHeight(), h);
                     // Grey comes back as three equal channels; PCX drops alpha.
@@ -272,7 +274,7 @@ TEST(RoundTrip, PathWritersMatchMemory)
     }
 }
 
-} // namespace
+}  // namespace
 
 // A save that cannot finish says so and leaves no file that would read back as a good one.
 TEST(SaveFailures, ReadOnlyAndFullPlaces)

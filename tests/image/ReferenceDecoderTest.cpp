@@ -9,8 +9,8 @@
 #define STBI_ONLY_TGA
 #define STBI_ONLY_BMP
 #define STBI_ONLY_PNG
-#include <stb/stb_image.h>
 #include <squish.h>
+#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <random>
@@ -32,18 +32,24 @@ Bytes stbPixels(const std::string& file, int channels, int& w, int& h)
 TEST(ReferenceDecoders, ImageMagickFilesDecodeLikeStbImage)
 {
     const struct {
-        const char* file;      // made by ImageMagick (make_fixtures.sh)
-        const char* reference; // what stb_image decodes: the file itself, or its lossless source
+        const char* file;       // made by ImageMagick (make_fixtures.sh)
+        const char* reference;  // what stb_image decodes: the file itself, or its lossless source
         int channels;
     } cases[] = {
-        {"colour_rgb24.tga", "colour_rgb24.tga", 3},   {"colour_rgb24_rle.tga", "colour_rgb24_rle.tga", 3},
-        {"colour_rgba32.tga", "colour_rgba32.tga", 4}, {"colour_rgba32_rle.tga", "colour_rgba32_rle.tga", 4},
-        {"colour_rgba32.tga", "colour.png", 4},        {"colour_rgb24_rle.tga", "colour.png", 3},
-        {"colour_rgb24.bmp", "colour_rgb24.bmp", 3},   {"colour_rgb24.bmp", "colour.png", 3},
+        {"colour_rgb24.tga", "colour_rgb24.tga", 3},
+        {"colour_rgb24_rle.tga", "colour_rgb24_rle.tga", 3},
+        {"colour_rgba32.tga", "colour_rgba32.tga", 4},
+        {"colour_rgba32_rle.tga", "colour_rgba32_rle.tga", 4},
+        {"colour_rgba32.tga", "colour.png", 4},
+        {"colour_rgb24_rle.tga", "colour.png", 3},
+        {"colour_rgb24.bmp", "colour_rgb24.bmp", 3},
+        {"colour_rgb24.bmp", "colour.png", 3},
         {"palette_8.tga", "palette.png", 3},
-        {"palette_8.tga", "palette_8.tga", 3},         {"palette_8.bmp", "palette_8.bmp", 3},
+        {"palette_8.tga", "palette_8.tga", 3},
+        {"palette_8.bmp", "palette_8.bmp", 3},
         // stb_image reads no PCX: compare with the lossless source picture instead.
-        {"colour_rgb24.pcx", "colour.png", 3},         {"palette_8.pcx", "palette.png", 3},
+        {"colour_rgb24.pcx", "colour.png", 3},
+        {"palette_8.pcx", "palette.png", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -96,11 +102,11 @@ void expectLikeSquish(PixelFormat f, int squishFlag, unsigned seed)
             }
         }
     }
-    EXPECT_GT(threeColourBlocks, 1000); // blocks with c0 <= c1 were among them
+    EXPECT_GT(threeColourBlocks, 1000);  // blocks with c0 <= c1 were among them
 }
 
 TEST(ReferenceDecoders, Dxt1BlocksDecodeLikeLibsquish) { expectLikeSquish(PixelFormat::Dxt1, squish::kDxt1, 1); }
 TEST(ReferenceDecoders, Dxt3BlocksDecodeLikeLibsquish) { expectLikeSquish(PixelFormat::Dxt3, squish::kDxt3, 2); }
 TEST(ReferenceDecoders, Dxt5BlocksDecodeLikeLibsquish) { expectLikeSquish(PixelFormat::Dxt5, squish::kDxt5, 3); }
 
-} // namespace
+}  // namespace

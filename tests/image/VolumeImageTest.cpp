@@ -51,7 +51,7 @@ TEST(VolumeImage, MipChainRoundsTheEightVoxelAverage)
     attach(v, 2, 2, 2, 1, {0, 0, 0, 0, 0, 0, 0, 4});
     ASSERT_TRUE(v.buildMipChain());
     EXPECT_EQ(v.getMipLevelCount(), 2);
-    EXPECT_EQ(v.levelPixels(1)[0], 1); // (4 + 4) >> 3
+    EXPECT_EQ(v.levelPixels(1)[0], 1);  // (4 + 4) >> 3
 
     // 4 x 2 x 1, two channels: only x and y shrink, each voxel counted twice in z.
     VolumeImage wide;
@@ -81,7 +81,7 @@ TEST(VolumeImage, LoadReadsRawVoxels)
     EXPECT_EQ(v.getWidth(), 4);
     EXPECT_EQ(v.getDepth(), 2);
     EXPECT_EQ(v.getBytesPerPixel(), 4);
-    EXPECT_EQ(v.getMipLevelCount(), 1); // a mip count of 0 is one level
+    EXPECT_EQ(v.getMipLevelCount(), 1);  // a mip count of 0 is one level
     EXPECT_EQ(Bytes(v.getPixels(), v.getPixels() + voxels.size()), voxels);
     EXPECT_FALSE(v.load("missing_volume.dds"));
 
@@ -109,8 +109,10 @@ TEST(VolumeImage, TruncatedAndLyingFilesFailCleanly)
         ASSERT_EQ(v.getPixels(), nullptr);
     }
     const Bytes lies[] = {
-        volumeHeader(0, 2, 2, 0, 24) + pattern(24),    volumeHeader(2, 2, 0, 0, 24) + pattern(24),
-        volumeHeader(2, -2, 2, 0, 24) + pattern(24),   volumeHeader(2, 2, 2, 0, 7) + pattern(24),
+        volumeHeader(0, 2, 2, 0, 24) + pattern(24),
+        volumeHeader(2, 2, 0, 0, 24) + pattern(24),
+        volumeHeader(2, -2, 2, 0, 24) + pattern(24),
+        volumeHeader(2, 2, 2, 0, 7) + pattern(24),
         volumeHeader(65536, 65536, 65536, 1, 32) + pattern(24),
         volumeHeader(16384, 16384, 16384, 1, 32) + pattern(24),
         volumeHeader(2, 2, 2, 0, 0xFFFFFFF8) + pattern(24),
@@ -123,4 +125,4 @@ TEST(VolumeImage, TruncatedAndLyingFilesFailCleanly)
     }
 }
 
-} // namespace
+}  // namespace

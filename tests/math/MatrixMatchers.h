@@ -9,8 +9,8 @@
 
 // EXPECT_PRED_FORMAT3(matricesNear, a, b, tolerance): all sixteen elements within the
 // absolute tolerance; the message lists every element that is not.
-inline testing::AssertionResult matricesNear(const char* aText, const char* bText, const char*,
-                                             const Matrix4& a, const Matrix4& b, float tolerance)
+inline testing::AssertionResult matricesNear(const char* aText, const char* bText, const char*, const Matrix4& a,
+                                             const Matrix4& b, float tolerance)
 {
     std::ostringstream out;
     bool ok = true;
@@ -21,13 +21,13 @@ inline testing::AssertionResult matricesNear(const char* aText, const char* bTex
         }
     if (ok)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << aText << " and " << bText << " differ by more than " << tolerance
-                                       << ":" << out.str();
+    return testing::AssertionFailure() << aText << " and " << bText << " differ by more than " << tolerance << ":"
+                                       << out.str();
 }
 
 // A matrix from its rotation part given by rows (as the constructors are described).
-inline Matrix4 rowsMatrix(float r00, float r01, float r02, float r10, float r11, float r12, float r20,
-                          float r21, float r22)
+inline Matrix4 rowsMatrix(float r00, float r01, float r02, float r10, float r11, float r12, float r20, float r21,
+                          float r22)
 {
     return Matrix4(r00, r10, r20, 0, r01, r11, r21, 0, r02, r12, r22, 0, 0, 0, 0, 1);
 }

@@ -15,10 +15,7 @@ namespace {
 const float pi = 3.14159265358979f;
 
 // Integer-valued, so that products and sums are exact.
-Matrix4 sample()
-{
-    return Matrix4(2, -1, 0, 3, 1, 4, -2, 0, 0, 5, 1, -3, 7, 0, 2, 1);
-}
+Matrix4 sample() { return Matrix4(2, -1, 0, 3, 1, 4, -2, 0, 0, 5, 1, -3, 7, 0, 2, 1); }
 
 TEST(MathMatrix, DefaultIsIdentityAndConvertsToItsElements)
 {
@@ -43,7 +40,7 @@ TEST(MathMatrix, ProductFollowsColumnVectorConvention)
     // (T * R) p = T (R p): the right-hand factor acts first.
     Matrix4 t;
     t.translate(Vector3(1, 2, 3));
-    Matrix4 r = rowsMatrix(0, -1, 0, 1, 0, 0, 0, 0, 1);   // a quarter turn about z
+    Matrix4 r = rowsMatrix(0, -1, 0, 1, 0, 0, 0, 0, 1);  // a quarter turn about z
     EXPECT_EQ(transformPoint(t * r, Vector3(1, 0, 0)), Vector3(1, 3, 3));
     EXPECT_EQ(transformPoint(r * t, Vector3(1, 0, 0)), Vector3(-2, 2, 3));
 
@@ -53,7 +50,7 @@ TEST(MathMatrix, ProductFollowsColumnVectorConvention)
     EXPECT_EQ((a * b).m[9], -1 * 0 + 4 * -2 + 5 * 1 + 0 * 2);
 
     Matrix4 c = a;
-    c *= c;   // the operand is the result
+    c *= c;  // the operand is the result
     EXPECT_EQ(c, a * a);
 }
 
@@ -93,7 +90,8 @@ TEST(MathMatrix, ProductFormsGiveTheSameBits)
 #endif
         for (size_t f = 0; f < forms.size(); ++f)
             for (int k = 0; k < 16; ++k)
-                ASSERT_TRUE(same(forms[f].m[k], scalar.m[k])) << "form " << f << ", element " << k << ", case " << i;
+                ASSERT_TRUE(same(forms[f].m[k], scalar.m[k]))
+                    << "form " << f << ", element " << k << ", case " << i;
     }
 }
 
@@ -207,9 +205,12 @@ TEST(MathMatrix, RotationZXYReducesToSingleAxes)
 TEST(MathMatrix, RotationAxisReducesToSingleAxes)
 {
     for (float a : {0.5f, -2.0f, pi}) {
-        EXPECT_PRED_FORMAT3(matricesNear, Matrix4::rotationAxis(Vector3(1, 0, 0), a), Matrix4::rotationX(a), 1e-6f);
-        EXPECT_PRED_FORMAT3(matricesNear, Matrix4::rotationAxis(Vector3(0, 1, 0), a), Matrix4::rotationY(a), 1e-6f);
-        EXPECT_PRED_FORMAT3(matricesNear, Matrix4::rotationAxis(Vector3(0, 0, 1), a), Matrix4::rotationZ(a), 1e-6f);
+        EXPECT_PRED_FORMAT3(matricesNear, Matrix4::rotationAxis(Vector3(1, 0, 0), a), Matrix4::rotationX(a),
+                            1e-6f);
+        EXPECT_PRED_FORMAT3(matricesNear, Matrix4::rotationAxis(Vector3(0, 1, 0), a), Matrix4::rotationY(a),
+                            1e-6f);
+        EXPECT_PRED_FORMAT3(matricesNear, Matrix4::rotationAxis(Vector3(0, 0, 1), a), Matrix4::rotationZ(a),
+                            1e-6f);
         Matrix4 m = sample();
         m.rotateAxis(normalized(Vector3(1, 2, 3)), a);
         EXPECT_PRED_FORMAT3(matricesNear, m, sample() * Matrix4::rotationAxis(normalized(Vector3(1, 2, 3)), a),
@@ -291,8 +292,8 @@ TEST(MathMatrix, CubeFaceMatricesLookAlongTheSixAxes)
 {
     // Face order of cube maps: +x, -x, +y, -y, +z, -z; the forward (third) row of each
     // face matrix is its axis, and the second set looks the opposite way.
-    const Vector3 axes[6] = {Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(0, 1, 0),
-                             Vector3(0, -1, 0), Vector3(0, 0, 1), Vector3(0, 0, -1)};
+    const Vector3 axes[6] = {Vector3(1, 0, 0),  Vector3(-1, 0, 0), Vector3(0, 1, 0),
+                             Vector3(0, -1, 0), Vector3(0, 0, 1),  Vector3(0, 0, -1)};
     for (int face = 0; face < 6; ++face) {
         for (bool alt : {false, true}) {
             Matrix4 m = sample();
@@ -323,7 +324,7 @@ TEST(MathMatrix, CubeFaceOutsideTheSixLeavesTheMatrix)
 
 TEST(MathMatrix, InverseWithAndWithoutRowExchange)
 {
-    Matrix4 quarterTurn = rowsMatrix(0, -1, 0, 1, 0, 0, 0, 0, 1);   // m[0] is exactly zero
+    Matrix4 quarterTurn = rowsMatrix(0, -1, 0, 1, 0, 0, 0, 0, 1);  // m[0] is exactly zero
     quarterTurn.translate(Vector3(3, -4, 5));
     Matrix4 face;
     Matrix4::cubeFaceMatrix(2, face);
@@ -337,8 +338,15 @@ TEST(MathMatrix, InverseWithAndWithoutRowExchange)
     floatQuarterTurn.translate(Vector3(100, 200, 300));
     Matrix4 camera = Matrix4::rotationZXY(-0.3f, -pi / 2, 0);
     camera.translate(Vector3(600, -50, -20));
-    const Matrix4 cases[] = {quarterTurn, face, laterZero, farExchange, sample(), floatQuarterTurn, camera,
-                             Matrix4::rotationZXY(0.3f, 1.1f, -0.4f), Matrix4::perspective(1.2f, 0.75f, 1, 100)};
+    const Matrix4 cases[] = {quarterTurn,
+                             face,
+                             laterZero,
+                             farExchange,
+                             sample(),
+                             floatQuarterTurn,
+                             camera,
+                             Matrix4::rotationZXY(0.3f, 1.1f, -0.4f),
+                             Matrix4::perspective(1.2f, 0.75f, 1, 100)};
     for (const Matrix4& a : cases) {
         Matrix4 inv = sample();
         ASSERT_TRUE(inverse(a, inv));
@@ -358,7 +366,8 @@ TEST(MathMatrix, InverseWithAndWithoutRowExchange)
 TEST(MathMatrix, InverseStaysAccurateCloseToSingular)
 {
     for (float e : {1e-1f, 1e-2f, 1e-3f, 1e-4f, 1e-5f}) {
-        Matrix4 a = Matrix4::rotationZXY(0.3f, 1.1f, -0.4f) * Matrix4(1, 1, 0, 0, 1, 1 + e, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+        Matrix4 a =
+            Matrix4::rotationZXY(0.3f, 1.1f, -0.4f) * Matrix4(1, 1, 0, 0, 1, 1 + e, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
         a.translate(Vector3(3, 4, 5));
         Matrix4 inv;
         ASSERT_TRUE(inverse(a, inv)) << e;
@@ -367,8 +376,8 @@ TEST(MathMatrix, InverseStaysAccurateCloseToSingular)
             largestA = std::max(largestA, std::fabs(a.m[k]));
             largestInv = std::max(largestInv, std::fabs(inv.m[k]));
         }
-        EXPECT_PRED_FORMAT3(matricesNear, a * inv, Matrix4::identity(),
-                            1e-5f + 2e-8f * largestA * largestInv) << e;
+        EXPECT_PRED_FORMAT3(matricesNear, a * inv, Matrix4::identity(), 1e-5f + 2e-8f * largestA * largestInv)
+            << e;
     }
 }
 
@@ -379,9 +388,9 @@ TEST(MathMatrix, InverseOfSingularMatrixFailsAndReturnsIdentity)
     nanMatrix.m[6] = nan;
     const Matrix4 cases[] = {
         Matrix4(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
-        Matrix4(1, 2, 3, 4, 0, 0, 0, 0, 5, 6, 7, 8, 1, 1, 1, 1),      // a zero column
-        Matrix4(1, 2, 0, 1, 2, 4, 0, 2, 0, 1, 1, 0, 3, 5, 7, 1),      // rows 0 and 3 alike
-        Matrix4(1, 2, 3, 4, 2, 4, 6, 8, 0, 1, 0, 1, 1, 0, 1, 0),      // column 1 = 2 * column 0
+        Matrix4(1, 2, 3, 4, 0, 0, 0, 0, 5, 6, 7, 8, 1, 1, 1, 1),  // a zero column
+        Matrix4(1, 2, 0, 1, 2, 4, 0, 2, 0, 1, 1, 0, 3, 5, 7, 1),  // rows 0 and 3 alike
+        Matrix4(1, 2, 3, 4, 2, 4, 6, 8, 0, 1, 0, 1, 1, 0, 1, 0),  // column 1 = 2 * column 0
         Matrix4::perspective(1.2f, 0.75f, 1, 100) * Matrix4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1),
         nanMatrix,
     };

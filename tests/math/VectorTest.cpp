@@ -42,12 +42,9 @@ TEST(MathVector, ComparisonIsExactPerComponent)
         Vector3 a, b;
         bool equal;
     } cases[] = {
-        {{1, 2, 3}, {1, 2, 3}, true},
-        {{0.0f, 0.0f, 0.0f}, {-0.0f, -0.0f, -0.0f}, true},
-        {{1, 2, 3}, {1.0000001f, 2, 3}, false},
-        {{1, 2, 3}, {1, 2.5f, 3}, false},
-        {{1, 2, 3}, {1, 2, -3}, false},
-        {{nan, 0, 0}, {nan, 0, 0}, false},
+        {{1, 2, 3}, {1, 2, 3}, true},           {{0.0f, 0.0f, 0.0f}, {-0.0f, -0.0f, -0.0f}, true},
+        {{1, 2, 3}, {1.0000001f, 2, 3}, false}, {{1, 2, 3}, {1, 2.5f, 3}, false},
+        {{1, 2, 3}, {1, 2, -3}, false},         {{nan, 0, 0}, {nan, 0, 0}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.a == c.b, c.equal) << c.a.x << " " << c.a.y << " " << c.a.z;
@@ -220,7 +217,7 @@ TEST(MathPlane, FromPointsNormalizeAndDistance)
 
 TEST(MathPlane, IntersectionParameter)
 {
-    Plane p(0, 0, 1, -5);   // z = 5
+    Plane p(0, 0, 1, -5);  // z = 5
     EXPECT_EQ(p.intersectionParameter(Vector3(0, 0, 0), Vector3(0, 0, 10)), 0.5f);
     EXPECT_EQ(p.intersectionParameter(Vector3(1, 1, 10), Vector3(1, 1, 0)), 0.5f);
     EXPECT_EQ(p.intersectionParameter(Vector3(0, 0, 6), Vector3(3, 2, 7)), -1.0f);
@@ -229,19 +226,15 @@ TEST(MathPlane, IntersectionParameter)
 
 TEST(MathPlane, Classify)
 {
-    Plane p(0, 1, 0, -2);   // y = 2
+    Plane p(0, 1, 0, -2);  // y = 2
     struct Case {
         Vector3 point;
         float epsilon;
         int side;
     } cases[] = {
-        {{5, 2, -1}, 0.01f, 0},
-        {{5, 2.005f, -1}, 0.01f, 0},
-        {{5, 1.995f, -1}, 0.01f, 0},
-        {{0, 2.5f, 0}, 0.01f, 1},
-        {{0, -7, 0}, 0.01f, -1},
-        {{0, 2.5f, 0}, 1.0f, 0},
-        {{0, 2, 0}, 0.0f, -1},   // nothing is below a zero epsilon
+        {{5, 2, -1}, 0.01f, 0},   {{5, 2.005f, -1}, 0.01f, 0}, {{5, 1.995f, -1}, 0.01f, 0},
+        {{0, 2.5f, 0}, 0.01f, 1}, {{0, -7, 0}, 0.01f, -1},     {{0, 2.5f, 0}, 1.0f, 0},
+        {{0, 2, 0}, 0.0f, -1},  // nothing is below a zero epsilon
     };
     for (const Case& c : cases)
         EXPECT_EQ(p.classify(c.point, c.epsilon), c.side) << c.point.y << " eps " << c.epsilon;
@@ -252,7 +245,7 @@ TEST(MathQuaternion, FieldOrderAndDefault)
     Quaternion q(1, 2, 3, 4);
     float f[4];
     std::memcpy(f, &q, sizeof f);
-    EXPECT_EQ(f[0], 1.0f);   // w first
+    EXPECT_EQ(f[0], 1.0f);  // w first
     EXPECT_EQ(f[3], 4.0f);
     Quaternion d;
     EXPECT_EQ(d.w, 1.0f);

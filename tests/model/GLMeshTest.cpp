@@ -83,7 +83,8 @@ struct ClientState {
 ClientState clientState()
 {
     ClientState s;
-    s.anyArrayEnabled = glIsEnabled(GL_VERTEX_ARRAY) || glIsEnabled(GL_NORMAL_ARRAY) || glIsEnabled(GL_COLOR_ARRAY);
+    s.anyArrayEnabled =
+        glIsEnabled(GL_VERTEX_ARRAY) || glIsEnabled(GL_NORMAL_ARRAY) || glIsEnabled(GL_COLOR_ARRAY);
     for (GLenum unit = 0; unit < 2; ++unit) {
         glClientActiveTextureARB(GL_TEXTURE0_ARB + unit);
         s.anyArrayEnabled = s.anyArrayEnabled || glIsEnabled(GL_TEXTURE_COORD_ARRAY);
@@ -163,9 +164,9 @@ TEST_F(GLMeshDraw, SquaresAppearWhereTheProjectionPutsThemAndTheDrawCleansUp)
             glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE_ARB, &clientUnit);
             const ClientState s = clientState();
             EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.name;
-            EXPECT_EQ(pixelAt(80, 60), 0xff8000u) << c.name;   // inside
-            EXPECT_EQ(pixelAt(41, 31), 0xff8000u) << c.name;   // near a corner
-            EXPECT_EQ(pixelAt(20, 20), 0u) << c.name;          // outside
+            EXPECT_EQ(pixelAt(80, 60), 0xff8000u) << c.name;  // inside
+            EXPECT_EQ(pixelAt(41, 31), 0xff8000u) << c.name;  // near a corner
+            EXPECT_EQ(pixelAt(20, 20), 0u) << c.name;         // outside
             EXPECT_EQ(pixelAt(130, 60), 0u) << c.name;
             EXPECT_FALSE(s.anyArrayEnabled) << c.name;
             EXPECT_EQ(s.arrayBuffer, 0) << c.name;

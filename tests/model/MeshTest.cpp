@@ -18,10 +18,12 @@ TEST(Components, SizesAndByteScaling)
         float value;
         uint8_t stored;
     } cases[] = {
-        {0.0f, 0}, {1.0f, 255}, {0.5f, 127}, // truncated, not rounded
-        {2.0f, 254},                          // 510 wraps to its low byte
-        {-0.5f, 129},                         // -127 wraps likewise
-        {1e20f, 0},                           // beyond any integer: no overflow
+        {0.0f, 0},
+        {1.0f, 255},
+        {0.5f, 127},   // truncated, not rounded
+        {2.0f, 254},   // 510 wraps to its low byte
+        {-0.5f, 129},  // -127 wraps likewise
+        {1e20f, 0},    // beyond any integer: no overflow
         {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const auto& c : cases) {
@@ -223,7 +225,7 @@ TEST(ComputeNormals, UnusedVertexKeepsAZeroNormal)
 {
     DrawBatch b;
     positionBatch({0, 0, 0, 1, 0, 0, 0, 1, 0, 7, 7, 7}, &b);
-    setIndices16(b, {0, 1, 2, 0, 0, 0}); // plus a triangle of no area
+    setIndices16(b, {0, 1, 2, 0, 0, 0});  // plus a triangle of no area
     ASSERT_TRUE(b.computeNormals());
     EXPECT_EQ(normalOf(b, 3), (std::vector<float>{0, 0, 0}));
     EXPECT_EQ(normalOf(b, 0), (std::vector<float>{0, 0, 1}));
@@ -232,7 +234,7 @@ TEST(ComputeNormals, UnusedVertexKeepsAZeroNormal)
 TEST(ComputeNormals, Refusals)
 {
     {
-        DrawBatch b; // already has normals: nothing changes
+        DrawBatch b;  // already has normals: nothing changes
         positionBatch({0, 0, 0, 1, 0, 0, 0, 1, 0}, &b);
         ASSERT_TRUE(b.addAttribute(Normal, Float, 3, 0));
         setIndices16(b, {0, 1, 2});
@@ -242,14 +244,14 @@ TEST(ComputeNormals, Refusals)
         EXPECT_EQ(b.attributes.count(), 2u);
     }
     {
-        DrawBatch b; // non-indexed: no attribute added
+        DrawBatch b;  // non-indexed: no attribute added
         positionBatch({0, 0, 0, 1, 0, 0, 0, 1, 0}, &b);
         EXPECT_FALSE(b.computeNormals());
         EXPECT_EQ(b.vertexSize, 12);
         EXPECT_FALSE(b.findAttribute(Normal, 0));
     }
     {
-        DrawBatch b; // quads: the zero normals stay
+        DrawBatch b;  // quads: the zero normals stay
         positionBatch({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, &b);
         setIndices16(b, {0, 1, 2, 3});
         b.setPrimitiveType(Quads);
@@ -278,7 +280,7 @@ TEST(FlipWinding, ReversesEachPrimitive)
         {Quads, 2, {0, 1, 2, 3}, {3, 2, 1, 0}},
         {Quads, 4, {0, 1, 2, 3, 4, 5, 6, 7}, {3, 2, 1, 0, 7, 6, 5, 4}},
         {Triangles, 2, {0, 1, 2, 3, 4, 5}, {2, 1, 0, 5, 4, 3}},
-        {Triangles, 4, {0, 1, 2, 3, 4}, {2, 1, 0, 3, 4}}, // the incomplete tail stays
+        {Triangles, 4, {0, 1, 2, 3, 4}, {2, 1, 0, 3, 4}},  // the incomplete tail stays
     };
     for (const auto& c : cases) {
         DrawBatch b;
@@ -334,7 +336,7 @@ TEST(TransformAttribute, UsesTheRotationPartOnly)
     ASSERT_TRUE(b.addAttribute(TexCoord, Float, 2, 0));
     float* v = reinterpret_cast<float*>(b.vertices);
     v[3] = 1, v[4] = 2;
-    Matrix4 m(1, 4, 7, 0, 2, 5, 8, 0, 3, 6, 9, 0, 100, 200, 300, 1); // translation ignored
+    Matrix4 m(1, 4, 7, 0, 2, 5, 8, 0, 3, 6, 9, 0, 100, 200, 300, 1);  // translation ignored
     ASSERT_TRUE(b.transformAttribute(m, Position, 0));
     EXPECT_EQ(v[0], 1 * 1 + 2 * 2 + 3 * 3);
     EXPECT_EQ(v[1], 4 * 1 + 5 * 2 + 6 * 3);
@@ -360,7 +362,7 @@ TEST(WeldVertices, MergesEqualVerticesWithinTheWindow)
         EXPECT_EQ(vertexFloat(b, 1, 0), 1);
     }
     {
-        DrawBatch b; // a window of 2 reaches no copy: 6 vertices plus indexes is larger
+        DrawBatch b;  // a window of 2 reaches no copy: 6 vertices plus indexes is larger
         positionBatch(twice, &b);
         b.weldVertices(2);
         EXPECT_EQ(b.vertexCount, 6);
@@ -456,4 +458,4 @@ TEST(MeshData, OwnsTheBatchesItIsGiven)
     EXPECT_EQ(destroyed, 2);
 }
 
-} // namespace
+}  // namespace

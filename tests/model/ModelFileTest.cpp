@@ -67,7 +67,7 @@ TEST(ModelFile, BatchRecordLayout)
     ASSERT_TRUE(mesh.save(path.c_str()));
     Bytes file;
     ASSERT_TRUE(readFile(path, file));
-    ASSERT_EQ(file.size(), 8u + 224u); // 24 + 3 x 20 + 4 x 32 + 6 x 2
+    ASSERT_EQ(file.size(), 8u + 224u);  // 24 + 3 x 20 + 4 x 32 + 6 x 2
     EXPECT_EQ(get32(file, 4), 1u);
     const uint32_t fields[] = {4, 6, 32, 2, Quads, 3};
     for (int i = 0; i < 6; ++i)
@@ -107,7 +107,7 @@ TEST(ModelFile, SaveThenLoadGivesEqualBatches)
     ASSERT_TRUE(wide->addAttribute(Color, UByte, 4, 0));
     wide->vertices[12 + 16 + 2] = 200;
     mesh.addBatch(wide);
-    mesh.addBatch(new DrawBatch); // empty: no arrays, sizes 0
+    mesh.addBatch(new DrawBatch);  // empty: no arrays, sizes 0
     mesh.addBatch(positionBatch({7, 8, 9}));
     ASSERT_TRUE(mesh.save(path.c_str()));
 
@@ -130,8 +130,8 @@ TEST(ModelFile, LoadThenSaveGivesTheSameBytesBesideTheVersion)
     ASSERT_TRUE(mesh.save(in.c_str()));
     Bytes original;
     ASSERT_TRUE(readFile(in, original));
-    set32(original, 0, 7); // a version we do not know is still read
-    original.push_back(0xEE); // and so are bytes after the last batch, which are not kept
+    set32(original, 0, 7);     // a version we do not know is still read
+    original.push_back(0xEE);  // and so are bytes after the last batch, which are not kept
     writeFile(in, original);
 
     Mesh loaded;
@@ -189,8 +189,8 @@ TEST(ModelFile, MissingFileOrFolder)
 // A valid file of one full batch, to be broken by the cases below.
 Bytes validFile()
 {
-    const std::string path = "model_valid_template.kmdl." + std::string(
-        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const std::string path = "model_valid_template.kmdl." +
+                             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
     Mesh mesh;
     mesh.addBatch(fullBatch());
     EXPECT_TRUE(mesh.save(path.c_str()));
@@ -234,20 +234,32 @@ TEST(ModelFileRejects, LyingFields)
     } cases[] = {
         {"batch count beyond the file", "truncated batch record", [](Bytes& f) { set32(f, 4, 2); }},
         {"batch count huge", "batch count larger than the file holds", [](Bytes& f) { set32(f, 4, 0xFFFFFFFF); }},
-        {"vertex count huge", "batch data runs past the end of the file", [](Bytes& f) { set32(f, 8, 0x7FFFFFFF); }},
-        {"vertex count negative", "negative count or size, or vertices of size 0", [](Bytes& f) { set32(f, 8, 0xFFFFFFFF); }},
-        {"index count beyond the file", "batch data runs past the end of the file", [](Bytes& f) { set32(f, 12, 7); }},
-        {"index count negative", "negative count or size, or vertices of size 0", [](Bytes& f) { set32(f, 12, 0x80000000); }},
-        {"vertex size huge", "batch data runs past the end of the file", [](Bytes& f) { set32(f, 16, 0x40000000); }},
-        {"vertex size zero with vertices", "negative count or size, or vertices of size 0", [](Bytes& f) { set32(f, 16, 0); }},
+        {"vertex count huge", "batch data runs past the end of the file",
+         [](Bytes& f) { set32(f, 8, 0x7FFFFFFF); }},
+        {"vertex count negative", "negative count or size, or vertices of size 0",
+         [](Bytes& f) { set32(f, 8, 0xFFFFFFFF); }},
+        {"index count beyond the file", "batch data runs past the end of the file",
+         [](Bytes& f) { set32(f, 12, 7); }},
+        {"index count negative", "negative count or size, or vertices of size 0",
+         [](Bytes& f) { set32(f, 12, 0x80000000); }},
+        {"vertex size huge", "batch data runs past the end of the file",
+         [](Bytes& f) { set32(f, 16, 0x40000000); }},
+        {"vertex size zero with vertices", "negative count or size, or vertices of size 0",
+         [](Bytes& f) { set32(f, 16, 0); }},
         {"index size 3", "index size not 2 or 4", [](Bytes& f) { set32(f, 20, 3); }},
         {"index size 0 on an indexed batch", "index size not 2 or 4", [](Bytes& f) { set32(f, 20, 0); }},
-        {"attribute count huge", "batch data runs past the end of the file", [](Bytes& f) { set32(f, 28, 0x0FFFFFFF); }},
-        {"attribute count beyond the file", "batch data runs past the end of the file", [](Bytes& f) { set32(f, 28, 12); }},
-        {"attribute past the vertex", "vertex attribute outside the vertex", [](Bytes& f) { set32(f, 32 + 12, 24); }},
-        {"attribute offset negative", "vertex attribute outside the vertex", [](Bytes& f) { set32(f, 32 + 12, 0xFFFFFFFC); }},
-        {"component count huge", "vertex attribute outside the vertex", [](Bytes& f) { set32(f, 32 + 8, 0x40000001); }},
-        {"component count negative", "vertex attribute outside the vertex", [](Bytes& f) { set32(f, 32 + 8, 0xFFFFFFFF); }},
+        {"attribute count huge", "batch data runs past the end of the file",
+         [](Bytes& f) { set32(f, 28, 0x0FFFFFFF); }},
+        {"attribute count beyond the file", "batch data runs past the end of the file",
+         [](Bytes& f) { set32(f, 28, 12); }},
+        {"attribute past the vertex", "vertex attribute outside the vertex",
+         [](Bytes& f) { set32(f, 32 + 12, 24); }},
+        {"attribute offset negative", "vertex attribute outside the vertex",
+         [](Bytes& f) { set32(f, 32 + 12, 0xFFFFFFFC); }},
+        {"component count huge", "vertex attribute outside the vertex",
+         [](Bytes& f) { set32(f, 32 + 8, 0x40000001); }},
+        {"component count negative", "vertex attribute outside the vertex",
+         [](Bytes& f) { set32(f, 32 + 8, 0xFFFFFFFF); }},
         {"unknown component format", "vertex attribute outside the vertex", [](Bytes& f) { set32(f, 32 + 4, 2); }},
         {"two-float normal drawn as three past the vertex", "vertex attribute outside the vertex",
          [](Bytes& f) { set32(f, 52 + 8, 2), set32(f, 52 + 12, 24), set32(f, 72 + 12, 12); }},
@@ -268,7 +280,7 @@ TEST(ModelFileRejects, LyingFields)
 // wherever it sits, and the largest good one (vertexCount - 1) passes.
 TEST(ModelFileRejects, WideIndexPastTheLastVertexAnywhere)
 {
-    const int vertices = 40, indexes = 37; // 4 x 8 checked together, then a tail of 5
+    const int vertices = 40, indexes = 37;  // 4 x 8 checked together, then a tail of 5
     std::vector<float> floats(size_t(vertices) * 3, 1.0f);
     std::vector<uint32_t> list;
     for (int i = 0; i < indexes; ++i)
@@ -291,7 +303,8 @@ TEST(ModelFileRejects, WideIndexPastTheLastVertexAnywhere)
         expectSameBatch(*back.getBatch(0), *good.getBatch(0));
     }
     for (int at : {0, 7, 15, 31, 32, 36})
-        for (uint32_t value : {uint32_t(vertices), 0x7FFFFFFFu, 0x80000000u, 0x80000000u + vertices - 1, 0xFFFFFFFFu}) {
+        for (uint32_t value :
+             {uint32_t(vertices), 0x7FFFFFFFu, 0x80000000u, 0x80000000u + vertices - 1, 0xFFFFFFFFu}) {
             std::vector<uint32_t> bad = list;
             bad[size_t(at)] = value;
             Mesh mesh;
@@ -343,14 +356,14 @@ TEST(ModelFileRejects, SecondBatchBrokenLeavesNoFirstBatch)
     Bytes file = validFile();
     set32(file, 4, 2);
     const Bytes record(file.begin() + 8, file.end());
-    file.insert(file.end(), record.begin(), record.end() - 1); // the second one cut short
+    file.insert(file.end(), record.begin(), record.end() - 1);  // the second one cut short
     expectRejected(file, "second record short");
 }
 
 TEST(ModelFileRejects, ReadFromLeavesTheBatchAsItWas)
 {
     Bytes file = validFile();
-    set32(file, 8 + 8, 0); // vertex size 0 with 4 vertices
+    set32(file, 8 + 8, 0);  // vertex size 0 with 4 vertices
     const std::string path = scratchPath(".kmdl");
     writeFile(path, file);
     DrawBatch b;
@@ -367,7 +380,7 @@ TEST(ModelFileRejects, ReadFromLeavesTheBatchAsItWas)
     std::remove(path.c_str());
 }
 
-} // namespace
+}  // namespace
 
 // A save that cannot finish says so and leaves no file that would load as a good model.
 TEST(ModelFileSave, ReadOnlyAndFullPlaces)

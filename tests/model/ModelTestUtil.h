@@ -28,8 +28,14 @@ inline void setFloatVertices(DrawBatch& b, const std::vector<float>& floats, int
 {
     b.setVertices(ownedCopy(floats), int32_t(floats.size() / floatsPerVertex), floatsPerVertex * 4);
 }
-inline void setIndices16(DrawBatch& b, const std::vector<uint16_t>& v) { b.setIndices(ownedCopy(v), int32_t(v.size()), 2); }
-inline void setIndices32(DrawBatch& b, const std::vector<uint32_t>& v) { b.setIndices(ownedCopy(v), int32_t(v.size()), 4); }
+inline void setIndices16(DrawBatch& b, const std::vector<uint16_t>& v)
+{
+    b.setIndices(ownedCopy(v), int32_t(v.size()), 2);
+}
+inline void setIndices32(DrawBatch& b, const std::vector<uint32_t>& v)
+{
+    b.setIndices(ownedCopy(v), int32_t(v.size()), 4);
+}
 
 // A batch of positions only (three floats at offset 0).
 inline DrawBatch* positionBatch(const std::vector<float>& xyz, DrawBatch* b = new DrawBatch)
@@ -95,10 +101,7 @@ inline std::string scratchPath(const char* suffix)
     return std::string("model_") + info->test_suite_name() + "_" + info->name() + suffix;
 }
 
-inline std::string dataPath(const std::string& name)
-{
-    return std::string(LD_TEST_DATA) + "/model/" + name;
-}
+inline std::string dataPath(const std::string& name) { return std::string(LD_TEST_DATA) + "/model/" + name; }
 
 inline void put32(Bytes& b, uint32_t v)
 {
@@ -107,7 +110,8 @@ inline void put32(Bytes& b, uint32_t v)
 }
 inline uint32_t get32(const Bytes& b, size_t at)
 {
-    return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
+    return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
+           (uint32_t(b[at + 3]) << 24);
 }
 inline void set32(Bytes& b, size_t at, uint32_t v)
 {

@@ -34,7 +34,9 @@ void crossCheck(const std::string& path)
     const VertexAttribute* texCoord = b.attribute(TexCoord, 0);
     EXPECT_EQ(normal != nullptr, !ref.attrib.normals.empty());
     EXPECT_EQ(texCoord != nullptr, !ref.attrib.texcoords.empty());
-    auto near = [](float ours, float theirs) { return std::fabs(ours - theirs) <= 1e-6f * (1 + std::fabs(theirs)); };
+    auto near = [](float ours, float theirs) {
+        return std::fabs(ours - theirs) <= 1e-6f * (1 + std::fabs(theirs));
+    };
     int mismatches = 0;
     for (size_t i = 0; i < ref.corners.size() && mismatches < 10; ++i) {
         const tinyobj::index_t& c = ref.corners[i];
@@ -88,4 +90,4 @@ TEST(ObjCrossCheck, ModelsFromOutside)
         GTEST_SKIP() << "assimp-testmodels is not installed";
 }
 
-} // namespace
+}  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 struct Reference {
     tinyobj::attrib_t attrib;
-    std::vector<tinyobj::index_t> corners; // three per triangle, fanned as we fan
+    std::vector<tinyobj::index_t> corners;  // three per triangle, fanned as we fan
 };
 
 bool loadReference(const std::string& path, Reference& out)
@@ -49,4 +49,4 @@ size_t distinctCorners(const Reference& ref)
     return distinct.size();
 }
 
-} // namespace
+}  // namespace

@@ -110,9 +110,26 @@ TEST(ImportObj, NumbersReadAsReadSignedFloatReadsThem)
     // them, down to the last bit, including tokens the tokenizer cuts to 255 characters.
     const std::string zeros(300, '0');
     const std::vector<std::string> numbers = {
-        "0", "-0", "1", "0.1", "-1.5", "3.14159265358979", "123456.789", "0.000001", "1.2.3", "1.",
-        "16777217", "9007199254740993", "0.1234567890123456789012345", "99999999999999999999999", "- 7",
-        zeros + "5", zeros + "1.5", "1." + zeros + "1", "0." + zeros + "1", "5" + zeros,
+        "0",
+        "-0",
+        "1",
+        "0.1",
+        "-1.5",
+        "3.14159265358979",
+        "123456.789",
+        "0.000001",
+        "1.2.3",
+        "1.",
+        "16777217",
+        "9007199254740993",
+        "0.1234567890123456789012345",
+        "99999999999999999999999",
+        "- 7",
+        zeros + "5",
+        zeros + "1.5",
+        "1." + zeros + "1",
+        "0." + zeros + "1",
+        "5" + zeros,
     };
     std::string text, tokens;
     for (const std::string& n : numbers) {
@@ -131,7 +148,8 @@ TEST(ImportObj, NumbersReadAsReadSignedFloatReadsThem)
     for (uint32_t i = 0; i < numbers.size(); ++i) {
         const float expected = readSignedFloat(reader, token);
         const float got = vertex(*in.batch, i)[0];
-        EXPECT_EQ(std::memcmp(&got, &expected, 4), 0) << numbers[i].substr(0, 40) << ": " << got << " vs " << expected;
+        EXPECT_EQ(std::memcmp(&got, &expected, 4), 0)
+            << numbers[i].substr(0, 40) << ": " << got << " vs " << expected;
     }
 }
 
@@ -162,25 +180,66 @@ TEST(ImportObj, FastFormsReadAsTheGeneralRules)
 {
     const std::string data = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvn 0 0 1\nvn 0 1 0\n";
     const std::string zeros(300, '0');
-    using namespace std::string_literals; // two lines hold a zero byte
+    using namespace std::string_literals;  // two lines hold a zero byte
     const std::string lines[] = {
-        "v 1.5 -2.25 3.\n", "v\t-0.125  7 8 \r\n", "v 1 2\n3 4\n", "v 1 2 3 4\n", "v 1 2 3 # note\n", "v - 1 2 3\n",
-        "v -.5 1 2\n", "v 1e5 2 3\n", "v 1.2.3 4 5\n", "v 1,5 2 3\n", "v 9007199254740993 1 2\n",
-        "v 0.1234567890123456789012345 1 2\n", "v 1-2 3\n", "v 1 2 3x\n", "v 1 2 3\0 9\n"s, "v 1 2 3 f 1 2 3\n",
-        "vn 1 2 3\nvt 0.25 0.5\n", "vt 1\n", "vt 1 2 3\n", "vnx 1 2 3\n", "vp 1 2 3\n", "v\n1 2 3\n",
-        "f 1 2 3\n", "f 1/1 2/2 3/1 4/2\n", "f 1//1 2//2 3//1\n", "f 1/1/1 2/2/2 3/1/2\n", "f\t1 2  3\t\r\n",
-        "f 1 2 3 4 1 2 3 4 1 2 3 4 1 2 3 4\n", "f 1 2 3 4 1 2 3 4 1 2 3 4 1 2 3 4 1\n", "f -1 -2 -3\n",
-        "f 1 / 2 2/2 3/1\n", "f 1/ 2 2/2 3/1\n", "f 1/2/ 2 2/2 3/1\n", "f 1/1/ 2/2/1 3/1/1\n", "f 1 2 3.5\n",
-        "f 01 002 0000000003\n", "f 1 2 3x\n", "f 1 2 5\n", "f 0 1 2\n", "f 1 2\n", "f\n", "f 1 2 3 # note\n",
-        "foo 1 2 3\n", "f 1 2 3\0\n"s, "f 1 2 99999999999\n", "f 1/3 2/1 3/1\n", "f 1//3 2//1 3//1\n",
-        "f 1 2 3/", "f 1 2 3", "v 4 5 6",
+        "v 1.5 -2.25 3.\n",
+        "v\t-0.125  7 8 \r\n",
+        "v 1 2\n3 4\n",
+        "v 1 2 3 4\n",
+        "v 1 2 3 # note\n",
+        "v - 1 2 3\n",
+        "v -.5 1 2\n",
+        "v 1e5 2 3\n",
+        "v 1.2.3 4 5\n",
+        "v 1,5 2 3\n",
+        "v 9007199254740993 1 2\n",
+        "v 0.1234567890123456789012345 1 2\n",
+        "v 1-2 3\n",
+        "v 1 2 3x\n",
+        "v 1 2 3\0 9\n"s,
+        "v 1 2 3 f 1 2 3\n",
+        "vn 1 2 3\nvt 0.25 0.5\n",
+        "vt 1\n",
+        "vt 1 2 3\n",
+        "vnx 1 2 3\n",
+        "vp 1 2 3\n",
+        "v\n1 2 3\n",
+        "f 1 2 3\n",
+        "f 1/1 2/2 3/1 4/2\n",
+        "f 1//1 2//2 3//1\n",
+        "f 1/1/1 2/2/2 3/1/2\n",
+        "f\t1 2  3\t\r\n",
+        "f 1 2 3 4 1 2 3 4 1 2 3 4 1 2 3 4\n",
+        "f 1 2 3 4 1 2 3 4 1 2 3 4 1 2 3 4 1\n",
+        "f -1 -2 -3\n",
+        "f 1 / 2 2/2 3/1\n",
+        "f 1/ 2 2/2 3/1\n",
+        "f 1/2/ 2 2/2 3/1\n",
+        "f 1/1/ 2/2/1 3/1/1\n",
+        "f 1 2 3.5\n",
+        "f 01 002 0000000003\n",
+        "f 1 2 3x\n",
+        "f 1 2 5\n",
+        "f 0 1 2\n",
+        "f 1 2\n",
+        "f\n",
+        "f 1 2 3 # note\n",
+        "foo 1 2 3\n",
+        "f 1 2 3\0\n"s,
+        "f 1 2 99999999999\n",
+        "f 1/3 2/1 3/1\n",
+        "f 1//3 2//1 3//1\n",
+        "f 1 2 3/",
+        "f 1 2 3",
+        "v 4 5 6",
     };
     for (const std::string& line : lines)
         for (const std::string& text : {data + line, data + line + "f 1 2 3 4\n", data + "f 4 3 2\n" + line}) {
             const std::string expected = importResult(text, false);
             EXPECT_EQ(importResult(text, true), expected) << line;
             for (size_t piece : {1, 2, 5, 16})
-                EXPECT_EQ(importResult(text, piece % 2 == 1, piece), expected) << line << " in pieces of " << piece;
+                EXPECT_EQ(importResult(text, piece % 2 == 1, piece), expected)
+                    << line << " in pieces of " << piece;
         }
     for (const std::string& number : {zeros + "5", zeros + "1.5", "1." + zeros + "1", "5" + zeros}) {
         const std::string text = data + "v " + number + " 1 2\nf 1 2 5\n";
@@ -195,7 +254,7 @@ TEST(ImportObj, FilesReadInBlocksGiveWhatTheWholeTextGives)
     std::string text;
     for (int i = 0; text.size() < 300000; ++i)
         text += "v " + std::to_string(i) + ".5 0 -" + std::to_string(i % 7) + (i % 5 ? "\n" : "\r\n");
-    text += "v 1\n" + std::string(2000, '\n') + "2 3\nvt 0.5 0.5\nvn 0 0 1\n"; // one position over many lines
+    text += "v 1\n" + std::string(2000, '\n') + "2 3\nvt 0.5 0.5\nvn 0 0 1\n";  // one position over many lines
     text += "f";
     for (int i = 0; text.size() < 1200000; ++i)
         text += " " + std::to_string(1 + i % 20000) + "/1/1";
@@ -252,8 +311,10 @@ TEST(ImportObj, AttributeLayoutFollowsTheData)
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", 12, {Position}, {0}},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\n", 24, {Position, Normal}, {0, 12}},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 3/1\n", 20, {Position, TexCoord}, {0, 12}},
-        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n", 32,
-         {Position, Normal, TexCoord}, {0, 12, 24}},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n",
+         32,
+         {Position, Normal, TexCoord},
+         {0, 12, 24}},
     };
     for (const auto& c : cases) {
         Imported in;
@@ -280,8 +341,8 @@ TEST(ImportObj, PolygonsBecomeFans)
     } cases[] = {
         {"f 1 2 3 4", {0, 1, 2, 0, 2, 3}},
         {"f 1 2 3 4 5", {0, 1, 2, 0, 2, 3, 0, 3, 4}},
-        {"f 3 2 1\nf 1 4 3", {0, 1, 2, 2, 3, 0}}, // numbered in order of first use
-        {"f\nf 1 2 3\nf \r\nf", {0, 1, 2}},    // a face line without corners is passed over
+        {"f 3 2 1\nf 1 4 3", {0, 1, 2, 2, 3, 0}},  // numbered in order of first use
+        {"f\nf 1 2 3\nf \r\nf", {0, 1, 2}},        // a face line without corners is passed over
     };
     for (const auto& c : cases) {
         Imported in;
@@ -297,9 +358,9 @@ TEST(ImportObj, EqualCornersShareAVertex)
         const char* faces;
         int32_t vertices;
     } cases[] = {
-        {"f 1/1/1 2/2/2 3/3/2\nf 2/2/2 4/1/1 3/3/2\n", 4}, // 2/2/2 and 3/3/2 shared
-        {"f 1/1/1 2/2/2 3/3/2\nf 2/3/2 4/1/1 3/3/2\n", 5}, // 2/3/2 is another vertex
-        {"f 1/1/1 2/2/2 3/3/2\nf 2/2/1 4/1/1 3/3/2\n", 5}, // so is 2/2/1
+        {"f 1/1/1 2/2/2 3/3/2\nf 2/2/2 4/1/1 3/3/2\n", 4},  // 2/2/2 and 3/3/2 shared
+        {"f 1/1/1 2/2/2 3/3/2\nf 2/3/2 4/1/1 3/3/2\n", 5},  // 2/3/2 is another vertex
+        {"f 1/1/1 2/2/2 3/3/2\nf 2/2/1 4/1/1 3/3/2\n", 5},  // so is 2/2/1
     };
     for (const auto& c : cases) {
         Imported in;
@@ -315,9 +376,8 @@ TEST(ImportObj, EqualCornersShareAVertex)
 TEST(ImportObj, OtherLinesAreSkipped)
 {
     Imported in;
-    ASSERT_TRUE(importText(in,
-                           "# comment v 9 9 9\nmtllib a.mtl\no thing\ng group one\nusemtl mat\ns 1\n"
-                           "vp 0.5 0.5\nv 1 2 3\n  v 4 5 6 \n\nv 7 8 9\r\nl 1 2\nf 1 2 3\r\n"));
+    ASSERT_TRUE(importText(in, "# comment v 9 9 9\nmtllib a.mtl\no thing\ng group one\nusemtl mat\ns 1\n"
+                               "vp 0.5 0.5\nv 1 2 3\n  v 4 5 6 \n\nv 7 8 9\r\nl 1 2\nf 1 2 3\r\n"));
     EXPECT_EQ(in.batch->vertexCount, 3);
     EXPECT_EQ(vertex(*in.batch, 2), (std::vector<float>{7, 8, 9}));
 }
@@ -325,7 +385,8 @@ TEST(ImportObj, OtherLinesAreSkipped)
 TEST(ImportObj, RelativeNumbersCountBackFromTheListsSoFar)
 {
     Imported relative, absolute;
-    const std::string a = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.5 0.5\nf -3/-1 -2/-1 -1/-1\nv 5 5 5\nf -4/1 -1/1 -2/1\n";
+    const std::string a =
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.5 0.5\nf -3/-1 -2/-1 -1/-1\nv 5 5 5\nf -4/1 -1/1 -2/1\n";
     const std::string b = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.5 0.5\nf 1/1 2/1 3/1\nv 5 5 5\nf 1/1 4/1 3/1\n";
     ASSERT_TRUE(importText(relative, a));
     ASSERT_TRUE(importText(absolute, b));
@@ -383,21 +444,21 @@ TEST(ImportObjRejects, CornersOutsideTheListsAndBrokenFaces)
 {
     const std::string data = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n";
     const char* faces[] = {
-        "f 1 2",            // fewer than three corners
+        "f 1 2",  // fewer than three corners
         "f 1",
-        "f 0 1 2",          // OBJ numbers start at 1
-        "f 1 2 4",          // beyond the positions
-        "f 1 2 -4",         // counting back past the first
-        "f 1/2 2/1 3/1",    // beyond the texture coordinates
-        "f 1//2 2//1 3//1", // beyond the normals
+        "f 0 1 2",           // OBJ numbers start at 1
+        "f 1 2 4",           // beyond the positions
+        "f 1 2 -4",          // counting back past the first
+        "f 1/2 2/1 3/1",     // beyond the texture coordinates
+        "f 1//2 2//1 3//1",  // beyond the normals
         "f 1/-2 2/1 3/1",
         "f 1 2 99999999999999999999",
-        "f 1 2 3 x",        // not a number
+        "f 1 2 3 x",  // not a number
         "f 1 2 3 # note",
-        "f 1 2 3/",         // a slash with nothing after it
+        "f 1 2 3/",  // a slash with nothing after it
         "f 1 2 3//",
         "f 1 2 -",
-        "f 1 2 3\nf 1 5 3\nv 0 0 1\nv 1 1 1", // a number read before its vertex
+        "f 1 2 3\nf 1 5 3\nv 0 0 1\nv 1 1 1",  // a number read before its vertex
     };
     for (const char* face : faces) {
         Imported in;
@@ -465,7 +526,8 @@ TEST(ExportObj, FaceLineForms)
         const std::string tail = "usemtl initialShadingGroup\n";
         ASSERT_NE(text.find(tail), std::string::npos);
         EXPECT_EQ(text.substr(text.find(tail) + tail.size()), c.faces) << c.primitive << c.texCoords << c.normals;
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n') - std::count(c.faces, c.faces + strlen(c.faces), '\n'),
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n') -
+                      std::count(c.faces, c.faces + strlen(c.faces), '\n'),
                   1 + 4 + (c.texCoords ? 4 : 0) + (c.normals ? 4 : 0) + 3);
         std::remove(path.c_str());
     }
@@ -490,7 +552,7 @@ TEST(ExportObj, BytesAreScaledAndRefusalsCreateNoFile)
     EXPECT_EQ(f, nullptr);
     if (f)
         std::fclose(f);
-    b.setPrimitiveType(Triangles); // exportable, but the file cannot be created
+    b.setPrimitiveType(Triangles);  // exportable, but the file cannot be created
     EXPECT_FALSE(b.exportObj("no_such_folder/x.obj"));
 }
 
@@ -548,9 +610,9 @@ TEST(ExportObj, ImportReadsBackWhatWasExported)
     ASSERT_EQ(back.vertexCount, original.vertexCount);
     for (int32_t v = 0; v < back.vertexCount; ++v) {
         const std::vector<float> a = vertex(original, uint32_t(v)), r = vertex(back, uint32_t(v));
-        for (int k = 0; k < 8; ++k) // export keeps 4 decimals; import negates normals again
+        for (int k = 0; k < 8; ++k)  // export keeps 4 decimals; import negates normals again
             EXPECT_NEAR(r[k], k >= 3 && k < 6 ? -a[k] : a[k], 0.00006) << v << " " << k;
     }
 }
 
-} // namespace
+}  // namespace

@@ -17,10 +17,9 @@ enum { kEditId = 100, kNamedEditId = 101, kLabelId = 102 };
 
 DialogTemplate testTemplate()
 {
-    DialogTemplate t("Probe dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0,
-                     200, 100, "MS Sans Serif", 8);
-    t.addItem(DialogTemplate::Button, IDOK, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 140, 7,
-              50, 14);
+    DialogTemplate t("Probe dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 200, 100,
+                     "MS Sans Serif", 8);
+    t.addItem(DialogTemplate::Button, IDOK, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 140, 7, 50, 14);
     t.addItem(DialogTemplate::Button, IDCANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP, 140, 24, 50, 14);
     t.addItem(DialogTemplate::Edit, kEditId, "first", WS_VISIBLE | WS_BORDER | WS_TABSTOP, 7, 7, 60, 12);
     // Odd-length texts put the next item off a DWORD boundary unless it is padded.

@@ -6,7 +6,8 @@ namespace {
 
 TEST(SystemError, TextHasNoClosingLineBreak)
 {
-    for (DWORD code : {DWORD(ERROR_FILE_NOT_FOUND), DWORD(ERROR_ACCESS_DENIED), DWORD(ERROR_INVALID_WINDOW_HANDLE)}) {
+    for (DWORD code :
+         {DWORD(ERROR_FILE_NOT_FOUND), DWORD(ERROR_ACCESS_DENIED), DWORD(ERROR_INVALID_WINDOW_HANDLE)}) {
         const std::string text = platform::systemErrorText(code);
         ASSERT_FALSE(text.empty()) << code;
         EXPECT_NE(text.back(), '\n') << code;

@@ -132,7 +132,7 @@ TEST_F(GLDeviceState, DeletingForgetsTheHandleSoItsReuseIsBoundForReal)
         Kind kind;
         int unit;
         TextureType deletedType;
-        bool bound; // the deleted object was in use when it was deleted
+        bool bound;  // the deleted object was in use when it was deleted
     } cases[] = {
         {"bound 2D texture", Texture, 0, Texture2D, true},
         {"bound cube texture on unit 1, reused as 2D", Texture, 1, TextureCube, true},
@@ -169,7 +169,7 @@ TEST_F(GLDeviceState, DeletingForgetsTheHandleSoItsReuseIsBoundForReal)
             device->deletePixelShader(a);
             const ShaderID b = device->loadPixelShader(FragmentProgramType, fp.c_str());
             ASSERT_EQ(b, a) << "the handle is reused";
-            glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 0); // loading left it bound
+            glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 0);  // loading left it bound
             device->setPixelShader(b);
             device->apply();
             EXPECT_TRUE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB));
@@ -257,10 +257,10 @@ struct EnvCase {
 };
 
 // OpenGL's initial combine stages (source 2 is the constant colour).
-const Stage untouchedColor{0, {GL_TEXTURE, GL_PREVIOUS_ARB, GL_CONSTANT_ARB},
-                           {GL_SRC_COLOR, GL_SRC_COLOR, GL_SRC_ALPHA}};
-const Stage untouchedAlpha{0, {GL_TEXTURE, GL_PREVIOUS_ARB, GL_CONSTANT_ARB},
-                           {GL_SRC_ALPHA, GL_SRC_ALPHA, GL_SRC_ALPHA}};
+const Stage untouchedColor{
+    0, {GL_TEXTURE, GL_PREVIOUS_ARB, GL_CONSTANT_ARB}, {GL_SRC_COLOR, GL_SRC_COLOR, GL_SRC_ALPHA}};
+const Stage untouchedAlpha{
+    0, {GL_TEXTURE, GL_PREVIOUS_ARB, GL_CONSTANT_ARB}, {GL_SRC_ALPHA, GL_SRC_ALPHA, GL_SRC_ALPHA}};
 
 class GLTextureEnv : public GLDeviceTest, public ::testing::WithParamInterface<EnvCase> {};
 
@@ -295,37 +295,76 @@ TEST_P(GLTextureEnv, FromTheInitialStateSetsExactlyTheModesStages)
     EXPECT_EQ(takeGLError(), GLenum(GL_NO_ERROR));
 }
 
-constexpr GLint C = GL_SRC_COLOR, A = GL_SRC_ALPHA, T = GL_TEXTURE, P = GL_PREVIOUS_ARB,
-                Q = GL_PRIMARY_COLOR_ARB, K = GL_CONSTANT_ARB;
+constexpr GLint C = GL_SRC_COLOR, A = GL_SRC_ALPHA, T = GL_TEXTURE, P = GL_PREVIOUS_ARB, Q = GL_PRIMARY_COLOR_ARB,
+                K = GL_CONSTANT_ARB;
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, GLTextureEnv,
-    ::testing::Values(
-        EnvCase{"Modulate", EnvModulate, EnvModulate, GL_MODULATE, untouchedColor, untouchedAlpha},
-        EnvCase{"Add", EnvAdd, EnvAdd, GL_ADD, untouchedColor, untouchedAlpha},
-        EnvCase{"ReplaceTexture", EnvReplaceTexture, EnvReplaceTexture, GL_REPLACE, untouchedColor,
-                untouchedAlpha},
-        EnvCase{"None", EnvNone, EnvNone, GL_COMBINE_ARB, untouchedColor, untouchedAlpha},
-        EnvCase{"Dot3ColourOnly", EnvDot3, EnvModulate, GL_COMBINE_ARB,
-                {GL_DOT3_RGBA_ARB, {P, T, K}, {C, C, A}}, untouchedAlpha},
-        EnvCase{"Dot3BothStages", EnvDot3, EnvDot3, GL_COMBINE_ARB,
-                {GL_DOT3_RGBA_ARB, {P, T, K}, {C, C, A}}, untouchedAlpha},
-        EnvCase{"Dot3NextUnit", EnvDot3NextUnit, EnvDot3NextUnit, GL_COMBINE_ARB,
-                {GL_DOT3_RGBA_ARB, {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB, K}, {C, C, A}}, untouchedAlpha},
-        EnvCase{"AddColourModulateAlpha", EnvAdd, EnvModulate, GL_COMBINE_ARB,
-                {GL_ADD, {P, T, K}, {C, C, A}}, untouchedAlpha},
-        EnvCase{"ModulateColourAddAlpha", EnvModulate, EnvAdd, GL_COMBINE_ARB, untouchedColor,
-                {GL_ADD, {P, T, K}, {A, A, A}}},
-        EnvCase{"ReplacePrevious", EnvReplacePrevious, EnvReplacePrevious, GL_COMBINE_ARB,
-                {GL_REPLACE, {P, P, K}, {C, C, A}}, {GL_REPLACE, {P, P, K}, {A, A, A}}},
-        EnvCase{"ReplaceTextureColourOnly", EnvReplaceTexture, EnvReplacePrevious, GL_COMBINE_ARB,
-                {GL_REPLACE, {T, P, K}, {C, C, A}}, {GL_REPLACE, {P, P, K}, {A, A, A}}},
-        EnvCase{"BlendByPrimary", EnvBlendByPrimary, EnvBlendByPrimary, GL_COMBINE_ARB,
-                {GL_INTERPOLATE_ARB, {T, P, Q}, {C, C, C}}, {GL_INTERPOLATE_ARB, {T, P, Q}, {A, A, A}}},
-        EnvCase{"BlendByTexture", EnvBlendByTexture, EnvBlendByTexture, GL_COMBINE_ARB,
-                {GL_INTERPOLATE_ARB, {Q, P, T}, {C, C, C}}, {GL_INTERPOLATE_ARB, {Q, P, T}, {A, A, A}}},
-        EnvCase{"BlendByTextureAlpha", EnvBlendByTextureAlpha, EnvBlendByTextureAlpha, GL_COMBINE_ARB,
-                {GL_INTERPOLATE_ARB, {P, T, T}, {C, C, A}}, {GL_INTERPOLATE_ARB, {P, T, T}, {A, A, A}}}),
+    ::testing::Values(EnvCase{"Modulate", EnvModulate, EnvModulate, GL_MODULATE, untouchedColor, untouchedAlpha},
+                      EnvCase{"Add", EnvAdd, EnvAdd, GL_ADD, untouchedColor, untouchedAlpha},
+                      EnvCase{"ReplaceTexture", EnvReplaceTexture, EnvReplaceTexture, GL_REPLACE, untouchedColor,
+                              untouchedAlpha},
+                      EnvCase{"None", EnvNone, EnvNone, GL_COMBINE_ARB, untouchedColor, untouchedAlpha},
+                      EnvCase{"Dot3ColourOnly",
+                              EnvDot3,
+                              EnvModulate,
+                              GL_COMBINE_ARB,
+                              {GL_DOT3_RGBA_ARB, {P, T, K}, {C, C, A}},
+                              untouchedAlpha},
+                      EnvCase{"Dot3BothStages",
+                              EnvDot3,
+                              EnvDot3,
+                              GL_COMBINE_ARB,
+                              {GL_DOT3_RGBA_ARB, {P, T, K}, {C, C, A}},
+                              untouchedAlpha},
+                      EnvCase{"Dot3NextUnit",
+                              EnvDot3NextUnit,
+                              EnvDot3NextUnit,
+                              GL_COMBINE_ARB,
+                              {GL_DOT3_RGBA_ARB, {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB, K}, {C, C, A}},
+                              untouchedAlpha},
+                      EnvCase{"AddColourModulateAlpha",
+                              EnvAdd,
+                              EnvModulate,
+                              GL_COMBINE_ARB,
+                              {GL_ADD, {P, T, K}, {C, C, A}},
+                              untouchedAlpha},
+                      EnvCase{"ModulateColourAddAlpha",
+                              EnvModulate,
+                              EnvAdd,
+                              GL_COMBINE_ARB,
+                              untouchedColor,
+                              {GL_ADD, {P, T, K}, {A, A, A}}},
+                      EnvCase{"ReplacePrevious",
+                              EnvReplacePrevious,
+                              EnvReplacePrevious,
+                              GL_COMBINE_ARB,
+                              {GL_REPLACE, {P, P, K}, {C, C, A}},
+                              {GL_REPLACE, {P, P, K}, {A, A, A}}},
+                      EnvCase{"ReplaceTextureColourOnly",
+                              EnvReplaceTexture,
+                              EnvReplacePrevious,
+                              GL_COMBINE_ARB,
+                              {GL_REPLACE, {T, P, K}, {C, C, A}},
+                              {GL_REPLACE, {P, P, K}, {A, A, A}}},
+                      EnvCase{"BlendByPrimary",
+                              EnvBlendByPrimary,
+                              EnvBlendByPrimary,
+                              GL_COMBINE_ARB,
+                              {GL_INTERPOLATE_ARB, {T, P, Q}, {C, C, C}},
+                              {GL_INTERPOLATE_ARB, {T, P, Q}, {A, A, A}}},
+                      EnvCase{"BlendByTexture",
+                              EnvBlendByTexture,
+                              EnvBlendByTexture,
+                              GL_COMBINE_ARB,
+                              {GL_INTERPOLATE_ARB, {Q, P, T}, {C, C, C}},
+                              {GL_INTERPOLATE_ARB, {Q, P, T}, {A, A, A}}},
+                      EnvCase{"BlendByTextureAlpha",
+                              EnvBlendByTextureAlpha,
+                              EnvBlendByTextureAlpha,
+                              GL_COMBINE_ARB,
+                              {GL_INTERPOLATE_ARB, {P, T, T}, {C, C, A}},
+                              {GL_INTERPOLATE_ARB, {P, T, T}, {A, A, A}}}),
     [](const ::testing::TestParamInfo<EnvCase>& info) { return std::string(info.param.what); });
 
 using GLDeviceEnv = GLDeviceTest;
@@ -537,7 +576,7 @@ TEST_F(GLDeviceState, TheActiveUnitSwitchesOnlyForACallOnIt)
     const TextureID a = makeTexture(*device), b = makeTexture(*device);
     device->setTexture(a);
     device->setTextureEnv(EnvReplaceTexture);
-    device->apply();   // the first apply sets every unit's combine mode
+    device->apply();  // the first apply sets every unit's combine mode
     bool first = true;
     for (TextureID t : {b, a, b}) {
         const GLCallCounts before = glFrameCalls;

@@ -57,7 +57,8 @@ int main(int argc, char** argv)
         GLGraphicsDevice& device = noAlpha ? noAlphaDevice : plainDevice;
         // A texture of the target's kind that the cache holds on the active unit: making the
         // target must leave OpenGL's binding as the cache describes it.
-        const TextureID held = cube ? device.createNormalizationCubeMap(2) : device.createFalloffTexture(4, TexNoMipMaps);
+        const TextureID held =
+            cube ? device.createNormalizationCubeMap(2) : device.createFalloffTexture(4, TexNoMipMaps);
         if (held < 0)
             return fail("texture");
         device.setTexture(held);
@@ -125,8 +126,7 @@ int main(int argc, char** argv)
         GLubyte pixel[4] = {};
         glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         device.apply();
-        std::printf("lost %d\nsampled %d %d %d %d\n", lost ? 1 : 0, pixel[0], pixel[1], pixel[2],
-                    pixel[3]);
+        std::printf("lost %d\nsampled %d %d %d %d\n", lost ? 1 : 0, pixel[0], pixel[1], pixel[2], pixel[3]);
         const GLuint textureName = device.findTexture(target)->name;
         device.releaseAll();
         std::printf("released %d\n", glIsTexture(textureName) ? 0 : 1);

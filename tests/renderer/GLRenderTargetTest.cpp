@@ -20,16 +20,16 @@ ProbeResult runProbe(const char* arguments)
 {
     ProbeResult r;
 #ifdef _WIN32
-    r.process = runProcess("\"" + thisProgramFolder() + "\\gl_render_target_probe.exe\" " + arguments,
-                           nullptr, 60000);
+    r.process =
+        runProcess("\"" + thisProgramFolder() + "\\gl_render_target_probe.exe\" " + arguments, nullptr, 60000);
 #else
     r.process = runProcess("'" + thisProgramFolder() + "/gl_render_target_probe' " + arguments, nullptr, 60000);
 #endif
     const std::string& out = r.process.output;
     const size_t at = out.find("sampled ");
     if (at != std::string::npos)
-        std::sscanf(out.c_str() + at, "sampled %d %d %d %d", &r.sampled[0], &r.sampled[1],
-                    &r.sampled[2], &r.sampled[3]);
+        std::sscanf(out.c_str() + at, "sampled %d %d %d %d", &r.sampled[0], &r.sampled[1], &r.sampled[2],
+                    &r.sampled[3]);
     r.released = out.find("released 1") != std::string::npos;
     return r;
 }
@@ -70,8 +70,7 @@ TEST(GLRenderTarget, AlphaLessCubeTargetDrawsIntoEveryFace)
 #else
     expectClearColourSampled(r);
 #endif
-    std::printf("cube target sampled %d %d %d %d\n", r.sampled[0], r.sampled[1], r.sampled[2],
-                r.sampled[3]);
+    std::printf("cube target sampled %d %d %d %d\n", r.sampled[0], r.sampled[1], r.sampled[2], r.sampled[3]);
 }
 
 TEST(GLRenderTarget, RgbaTargetSamplesItsClearColour)
@@ -82,8 +81,7 @@ TEST(GLRenderTarget, RgbaTargetSamplesItsClearColour)
     // shows is a probe that ended while drawing into the pixel buffer without a word.
     const std::string& out = r.process.output;
     const bool diedDrawing = out.find("drawing into face 0") != std::string::npos &&
-                             out.find("sampled") == std::string::npos &&
-                             out.find("failed:") == std::string::npos;
+                             out.find("sampled") == std::string::npos && out.find("failed:") == std::string::npos;
     if (diedDrawing)
         GTEST_SKIP() << "known limit of the Wine/llvmpipe test bed: a pixel buffer with alpha "
                         "ends its process with an X BadMatch on its first flush\n"

@@ -67,8 +67,7 @@ TEST_F(GLShaders, SwitchingPixelShaderKindsSwapsTheEnabledTarget)
     EXPECT_NE(device->pixelShaders[uint32_t(ati)].name, 0u);
     // The new shader is bound and empty: the caller fills it.
     glBeginFragmentShaderATI();
-    glColorFragmentOp1ATI(GL_MOV_ATI, GL_REG_0_ATI, GL_NONE, GL_NONE, GL_PRIMARY_COLOR_ARB, GL_NONE,
-                          GL_NONE);
+    glColorFragmentOp1ATI(GL_MOV_ATI, GL_REG_0_ATI, GL_NONE, GL_NONE, GL_PRIMARY_COLOR_ARB, GL_NONE, GL_NONE);
     glEndFragmentShaderATI();
     EXPECT_EQ(takeGLError(), GLenum(GL_NO_ERROR));
 

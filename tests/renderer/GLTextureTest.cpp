@@ -98,15 +98,14 @@ TEST_F(GLTextures, UnpackedPixelsArriveAsSent)
 {
     for (PixelFormat format : {PixelFormat::Gray8, PixelFormat::Rgb8, PixelFormat::Rgba8}) {
         ImageData* image = makeImage(format, 8, 4, true, 7);
-        const std::vector<uint8_t> sent(image->getPixels(),
-                                        image->getPixels() + image->levelsByteSize(0, 99));
+        const std::vector<uint8_t> sent(image->getPixels(), image->getPixels() + image->levelsByteSize(0, 99));
         const TextureID id = device->createTexture(image, 0);
         glBindTexture(GL_TEXTURE_2D, device->findTexture(id)->name);
         const int channels = formatChannelCount(format);
         const GLenum transfer = channels == 1 ? GL_RED : channels == 3 ? GL_RGB : GL_RGBA;
         for (int k = 0; k < image->getMipLevelCount(); ++k) {
-            const auto got = readBack(GL_TEXTURE_2D, k, transfer, image->levelWidth(k),
-                                      image->levelHeight(k), channels);
+            const auto got =
+                readBack(GL_TEXTURE_2D, k, transfer, image->levelWidth(k), image->levelHeight(k), channels);
             const size_t offset = image->levelsByteSize(0, k);
             EXPECT_TRUE(std::equal(got.begin(), got.end(), sent.begin() + offset))
                 << "format " << int(format) << " level " << k;
@@ -173,8 +172,8 @@ TEST_F(GLTextures, CompressedUploadReadsBackAsOurDecoderDoes)
             }
         }
         EXPECT_LE(worst, colourSlack);
-        std::printf("format %d: %d of %zu colour bytes differ from Mesa, by at most %d\n",
-                    int(format), differing, got.size(), worst);
+        std::printf("format %d: %d of %zu colour bytes differ from Mesa, by at most %d\n", int(format), differing,
+                    got.size(), worst);
     }
 }
 
@@ -319,8 +318,7 @@ TEST_F(GLTextures, ReleaseAllDeletesEveryObject)
     const ShaderID ps = device->loadPixelShader(FragmentProgramType, fp.c_str());
     ASSERT_GE(vs, 0);
     ASSERT_GE(ps, 0);
-    const GLuint programs[2] = {device->vertexShaders[uint32_t(vs)].name,
-                                device->pixelShaders[uint32_t(ps)].name};
+    const GLuint programs[2] = {device->vertexShaders[uint32_t(vs)].name, device->pixelShaders[uint32_t(ps)].name};
     device->setTexture(0);
     device->setVertexShader(vs);
     device->setPixelShader(ps);

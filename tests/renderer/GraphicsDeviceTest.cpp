@@ -98,11 +98,22 @@ TEST(GraphicsDeviceState, SelectionReachesTheApplyOperationsInOrderAndIsThenClea
     device.setBlending(BlendSrcAlpha, BlendInvSrcAlpha, BlendModeSubtract);
     device.apply();
     const Log expected = {
-        "activateTextureUnit 0", "applyTexture 4",  "applyTexGen 0", "applyTextureEnv 4 4",
-        "activateTextureUnit 1", "applyTexture -1", "applyTexGen 0", "applyTextureEnv 2 6",
-        "activateTextureUnit 2", "applyTexture 7",  "applyTexGen 2", "applyTextureEnv 0 0",
-        "applyPixelShader -1",   "applyVertexShader 1",
-        "applyBlending " + std::to_string(0x302) + " " + std::to_string(0x303) + " " + std::to_string(0x800A) + " on",
+        "activateTextureUnit 0",
+        "applyTexture 4",
+        "applyTexGen 0",
+        "applyTextureEnv 4 4",
+        "activateTextureUnit 1",
+        "applyTexture -1",
+        "applyTexGen 0",
+        "applyTextureEnv 2 6",
+        "activateTextureUnit 2",
+        "applyTexture 7",
+        "applyTexGen 2",
+        "applyTextureEnv 0 0",
+        "applyPixelShader -1",
+        "applyVertexShader 1",
+        "applyBlending " + std::to_string(0x302) + " " + std::to_string(0x303) + " " + std::to_string(0x800A) +
+            " on",
     };
     EXPECT_EQ(device.take(), expected);
 
@@ -144,8 +155,8 @@ TEST(GraphicsDeviceState, SelectedPixelShaderLeavesCombineStateAlone)
     device.setPixelShader(3);
     device.apply();
     const Log expected = {
-        "activateTextureUnit 0", "applyTexture -1", "applyTexGen 0",
-        "activateTextureUnit 1", "applyTexture -1", "applyTexGen 0",
+        "activateTextureUnit 0", "applyTexture -1",      "applyTexGen 0",
+        "activateTextureUnit 1", "applyTexture -1",      "applyTexGen 0",
         "applyPixelShader 3",    "applyVertexShader -1", "applyBlending -1 -1 " + blendAdd + " off",
     };
     EXPECT_EQ(device.take(), expected);
@@ -183,7 +194,7 @@ TEST(GraphicsDeviceState, SetStateFillsTheFirstUnitsAndBothShaders)
 TEST(GraphicsDeviceState, LockedBlendingIsAppliedOnceAndThenLeftAlone)
 {
     RecordingDevice device(1);
-    device.blendingOn = true; // the API blends, nothing selects it
+    device.blendingOn = true;  // the API blends, nothing selects it
     device.setBlending(BlendSrcAlpha, BlendInvSrcAlpha, BlendModeSubtract);
     device.blendingSelected = false;
     device.lockState(StateBlending);
@@ -250,7 +261,7 @@ TEST(GraphicsDeviceState, InitStateCacheReturnsTheCacheToTheApiDefaults)
     EXPECT_EQ(device.currentPixelShader, -1);
     EXPECT_EQ(device.currentVertexShader, -1);
     EXPECT_EQ(device.currentRenderTarget, -1);
-    EXPECT_EQ(device.selectedTextures[0], -1); // and the selection is reset
+    EXPECT_EQ(device.selectedTextures[0], -1);  // and the selection is reset
     EXPECT_FALSE(device.blendingSelected);
     EXPECT_TRUE(device.take().empty());
 }
@@ -278,7 +289,7 @@ TEST(GraphicsDeviceTextures, FreedSlotsAreReusedAndHandlesStayPut)
     EXPECT_EQ(device.addTexture(liveRecord(20)), 3);
     EXPECT_EQ(device.textures[3].name, 20u);
     EXPECT_EQ(device.take(), Log({"setAnisotropic 3 1"}));
-    EXPECT_EQ(device.addTexture(liveRecord(21)), 5); // no free entry: appended
+    EXPECT_EQ(device.addTexture(liveRecord(21)), 5);  // no free entry: appended
     EXPECT_EQ(device.textures[4].name, 14u);
     device.releaseAll();
 }
@@ -290,7 +301,7 @@ TEST(GraphicsDeviceTextures, DeletingFreesTheImagesOfEveryType)
     TextureRecord cube = {};
     cube.name = 1;
     cube.type = TextureCube;
-    for (int i = 0; i < 6; i += 2) // missing faces are skipped
+    for (int i = 0; i < 6; i += 2)  // missing faces are skipped
         cube.images[i] = new ImageData;
     TextureRecord volume = {};
     volume.name = 2;
@@ -339,7 +350,7 @@ TEST(GraphicsDeviceShaders, ListsReuseFreedEntriesSeparately)
     EXPECT_EQ(device.pixelShaders[1].type, RegisterCombinersType);
     EXPECT_EQ(device.addVertexShader(VertexShaderRecord{51, nullptr, 0}), 0);
     EXPECT_EQ(device.addVertexShader(VertexShaderRecord{52, nullptr, 0}), 3);
-    EXPECT_TRUE(device.take().empty()); // registering calls nothing
+    EXPECT_TRUE(device.take().empty());  // registering calls nothing
 }
 
 TEST(GraphicsDeviceResources, ReleaseAllResetsAppliesUnbindsAndDeletesFromTheEnd)
@@ -353,14 +364,14 @@ TEST(GraphicsDeviceResources, ReleaseAllResetsAppliesUnbindsAndDeletesFromTheEnd
     device.addVertexShader(VertexShaderRecord{31, nullptr, 0});
     device.deleteVertexShader(0);
     device.take();
-    device.setTexture(1); // dropped by the reset
+    device.setTexture(1);  // dropped by the reset
     device.setBlending(BlendOne, BlendOne, BlendModeAdd);
     device.releaseAll();
     Log expected = idleApply(2);
-    expected.back() = "applyBlending 1 1 " + blendAdd + " off"; // factors survive the reset, unused
-    for (const char* call : {"unbindAllTextures", "deleteTextureObject 11", "deleteTextureObject 10",
-                             "deletePixelShaderObject 21", "deletePixelShaderObject 20",
-                             "deleteVertexShaderObject 31"})
+    expected.back() = "applyBlending 1 1 " + blendAdd + " off";  // factors survive the reset, unused
+    for (const char* call :
+         {"unbindAllTextures", "deleteTextureObject 11", "deleteTextureObject 10", "deletePixelShaderObject 21",
+          "deletePixelShaderObject 20", "deleteVertexShaderObject 31"})
         expected.push_back(call);
     EXPECT_EQ(device.take(), expected);
     EXPECT_EQ(device.nextTexture(-1), -1);
@@ -406,7 +417,8 @@ TEST(GraphicsDeviceRenderTarget, SwitchingInAndOutOfATarget)
     device.take();
     EXPECT_TRUE(device.setRenderTarget(second));
     const Log log = device.take();
-    EXPECT_EQ(Log(log.begin(), log.begin() + 3), Log({"activateTextureUnit 0", "applyTexture 0", "rt.endRendering"}));
+    EXPECT_EQ(Log(log.begin(), log.begin() + 3),
+              Log({"activateTextureUnit 0", "applyTexture 0", "rt.endRendering"}));
     EXPECT_EQ(log.back(), "rt.makeCurrent");
     EXPECT_EQ(device.currentRenderTarget, second);
     device.releaseAll();
@@ -429,4 +441,4 @@ TEST(GraphicsDeviceRenderTarget, OnlyRenderTargetsCanBeMadeCurrentOrGivenAFace)
     device.releaseAll();
 }
 
-} // namespace
+}  // namespace

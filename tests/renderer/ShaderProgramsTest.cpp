@@ -22,14 +22,15 @@ TEST(LoadVertexShader, SendsTheFileByteForByte)
     RecordingDevice device;
     const std::string path = program("passthrough.vsh");
     const std::string bytes = fileText(path);
-    ASSERT_NE(bytes.find('\r'), std::string::npos); // the fixture keeps its CR LF pairs
+    ASSERT_NE(bytes.find('\r'), std::string::npos);  // the fixture keeps its CR LF pairs
     const ShaderID id = device.loadVertexShader(path.c_str());
     EXPECT_EQ(id, 0);
-    EXPECT_EQ(device.take(), Log({"createVertexShaderObject", "uploadVertexShader 1 " + std::to_string(bytes.size())}));
+    EXPECT_EQ(device.take(),
+              Log({"createVertexShaderObject", "uploadVertexShader 1 " + std::to_string(bytes.size())}));
     ASSERT_EQ(device.uploadedTexts.size(), 1u);
     EXPECT_EQ(device.uploadedTexts[0], bytes);
     EXPECT_EQ(device.vertexShaders[0].name, 1u);
-    EXPECT_EQ(device.vertexShaders[0].text, nullptr); // released once the driver has it
+    EXPECT_EQ(device.vertexShaders[0].text, nullptr);  // released once the driver has it
     EXPECT_EQ(device.vertexShaders[0].length, int32_t(bytes.size()));
     EXPECT_EQ(device.currentVertexShader, -1);
 }
@@ -40,7 +41,7 @@ TEST(LoadVertexShader, MissingFileGivesMinusOneAndTouchesNothing)
     EXPECT_EQ(device.loadVertexShader(program("missing.vsh").c_str()), -1);
     EXPECT_EQ(device.loadVertexShader(nullptr), -1);
     EXPECT_EQ(device.loadPixelShader(FragmentProgramType, program("missing.fsh").c_str()), -1);
-    EXPECT_TRUE(device.take().empty()); // no program object is left behind either
+    EXPECT_TRUE(device.take().empty());  // no program object is left behind either
     EXPECT_EQ(device.vertexShaders.count(), 0u);
     EXPECT_EQ(device.pixelShaders.count(), 0u);
 }
@@ -95,4 +96,4 @@ TEST(LoadPixelShader, NullPathLeavesTheNewObjectForTheCaller)
     EXPECT_EQ(device.pixelShaders[0].type, RegisterCombinersType);
 }
 
-} // namespace
+}  // namespace

@@ -21,7 +21,8 @@ ImageData* newImage(int w, int h, PixelFormat format, const Bytes& data)
 
 const uint8_t* texel(const ImageData* image, int level, int x, int y)
 {
-    return image->levelPixels(level) + (size_t(y) * image->levelWidth(level) + x) * formatBytesPerPixel(image->getFormat());
+    return image->levelPixels(level) +
+           (size_t(y) * image->levelWidth(level) + x) * formatBytesPerPixel(image->getFormat());
 }
 
 const uint8_t* voxel(const VolumeImage* volume, int i, int j, int k)
@@ -72,7 +73,7 @@ TEST(TextureFlags, BecomeRecordFields)
         EXPECT_EQ(r.bits, c.bits) << c.flags;
         EXPECT_EQ(r.clampS, c.clampS) << c.flags;
         EXPECT_EQ(r.clampT, c.clampT) << c.flags;
-        EXPECT_FALSE(r.clampR) << c.flags; // R is for volumes only
+        EXPECT_FALSE(r.clampR) << c.flags;  // R is for volumes only
         EXPECT_EQ(r.nearest, c.nearest) << c.flags;
         EXPECT_FALSE(r.isRenderTarget) << c.flags;
         EXPECT_EQ(r.image(0)->getFormat(), PixelFormat::Rgb8) << c.flags;
@@ -88,7 +89,7 @@ TEST(CreateTexture, CreatesUploadsThenAddsWithTheAnisotropyDefault)
     const TextureID id = device.createTexture(image, 0);
     EXPECT_EQ(id, 0);
     EXPECT_EQ(device.take(), Log({"createTextureObject 0", "uploadTexture 1", "setAnisotropic 0 1"}));
-    EXPECT_EQ(device.textures[0].image(0), image); // the list owns it now
+    EXPECT_EQ(device.textures[0].image(0), image);  // the list owns it now
     device.releaseAll();
 }
 
@@ -107,14 +108,15 @@ TEST(CreateTexture, NormalMapFromColourGetsGreyNormalsAndAChain)
 {
     RecordingDevice device;
     // A flat height field: every normal points straight out of the surface.
-    const TextureID id = device.createTexture(newImage(4, 4, PixelFormat::Rgb8, rgb(90, 90, 90, 16)), TexNormalMap);
+    const TextureID id =
+        device.createTexture(newImage(4, 4, PixelFormat::Rgb8, rgb(90, 90, 90, 16)), TexNormalMap);
     ASSERT_NE(id, -1);
     const ImageData* image = device.textures[uint32_t(id)].image(0);
     EXPECT_EQ(image->getFormat(), PixelFormat::Rgb8);
     EXPECT_EQ(image->getMipLevelCount(), 3);
     for (int level = 0; level < 3; ++level) {
         const uint8_t* p = texel(image, level, 0, 0);
-        EXPECT_EQ(Bytes(p, p + 3), Bytes({127, 127, 254})) << level; // z through the fast root
+        EXPECT_EQ(Bytes(p, p + 3), Bytes({127, 127, 254})) << level;  // z through the fast root
     }
 
     // A slope in x tilts the normals; the mip chain is built from the converted level.
@@ -173,7 +175,7 @@ TEST(LoadTexture, ReadsTheFileWithAMipChain)
         const ImageData* image = device.textures[0].image(0);
         EXPECT_EQ(image->getMipLevelCount(), 3);
         const uint8_t* p = texel(image, 0, 1, 0);
-        EXPECT_EQ(p[rgbOrder ? 0 : 2], 10) << rgbOrder; // the device's channel order
+        EXPECT_EQ(p[rgbOrder ? 0 : 2], 10) << rgbOrder;  // the device's channel order
         EXPECT_EQ(p[rgbOrder ? 2 : 0], 200) << rgbOrder;
 
         const TextureID normals = device.loadTexture(file.path.c_str(), TexNormalMap);
@@ -203,8 +205,9 @@ protected:
         // File n is filled with the colour (n, 2n, 3n).
         for (int n = 0; n < 6; ++n) {
             // Named after the test: ctest runs the cases of this fixture side by side.
-            files.push_back(std::string("renderer_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                            std::to_string(n) + ".tga");
+            files.push_back(std::string("renderer_") +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + std::to_string(n) +
+                            ".tga");
             ImageData face;
             makeImage(face, 2, 2, PixelFormat::Rgb8, rgb(uint8_t(n), uint8_t(2 * n), uint8_t(3 * n), 4));
             ASSERT_TRUE(face.save(files.back().c_str(), true));
@@ -267,7 +270,7 @@ TEST(ProceduralTextures, NormalizationCubeMapPointsAtEachTexel)
         int face, row, column;
         Bytes bytes;
     } cases[] = {
-        {0, 0, 0, {201, 201, 201}}, {0, 1, 1, {201, 53, 53}}, {5, 0, 0, {201, 201, 53}},
+        {0, 0, 0, {201, 201, 201}}, {0, 1, 1, {201, 53, 53}},  {5, 0, 0, {201, 201, 53}},
         {3, 1, 0, {53, 53, 53}},    {2, 0, 1, {201, 201, 53}},
     };
     for (const auto& c : cases) {
@@ -300,8 +303,8 @@ TEST(ProceduralTextures, FalloffFallsFromTheCentreToTheEdge)
     const ImageData* five = device.textures[uint32_t(big)].image(0);
     EXPECT_GT(five->getMipLevelCount(), 1);
     EXPECT_TRUE(device.textures[uint32_t(big)].clampS);
-    EXPECT_EQ(*texel(five, 0, 2, 1), 127); // distance 1 of 2
-    EXPECT_EQ(*texel(five, 0, 1, 1), 74);  // 255 * (1 - sqrt(2) / 2)
+    EXPECT_EQ(*texel(five, 0, 2, 1), 127);  // distance 1 of 2
+    EXPECT_EQ(*texel(five, 0, 1, 1), 74);   // 255 * (1 - sqrt(2) / 2)
     EXPECT_EQ(device.createFalloffTexture(0, 0), -1);
     EXPECT_EQ(device.createNoiseTexture(-3, 0), -1);
     device.releaseAll();
@@ -351,7 +354,9 @@ TEST(VolumeTextures, FlagsMipChainAndFailure)
     EXPECT_FALSE(r.clampT);
     EXPECT_TRUE(r.clampR);
     EXPECT_EQ(r.volume()->getMipLevelCount(), 3);
-    EXPECT_EQ(device.textures[uint32_t(device.createVolumeTexture(cube(), TexNoMipMaps))].volume()->getMipLevelCount(), 1);
+    EXPECT_EQ(
+        device.textures[uint32_t(device.createVolumeTexture(cube(), TexNoMipMaps))].volume()->getMipLevelCount(),
+        1);
 
     device.uploadResult = false;
     EXPECT_EQ(device.createVolumeTexture(cube(), 0), -1);
@@ -364,7 +369,7 @@ TEST(VolumeTextures, LoadReadsRawVoxelsOrFailsCleanly)
 {
     TempFile file("renderer_volume.dds");
     Bytes dds = ddsHeader(2, 2, 0, nullptr, 32);
-    set32(dds, 24, 2); // depth
+    set32(dds, 24, 2);  // depth
     const Bytes voxels = pattern(2 * 2 * 2 * 4);
     ASSERT_TRUE(writeFile(file.path, dds + voxels));
 
@@ -452,7 +457,7 @@ TEST(VolumeTextures, NormalizationVolumeFollowsTheChannelOrder)
         EXPECT_EQ(Bytes(p, p + 4), rgbOrder ? Bytes({191, 127, 127, 191}) : Bytes({127, 127, 191, 191}));
         const uint8_t* centre = voxel(r.volume(), 2, 2, 2);
         EXPECT_EQ(Bytes(centre, centre + 4), Bytes({127, 127, 127, 255}));
-        const uint8_t* corner = voxel(r.volume(), 0, 0, 0); // beyond the sphere: f = 0
+        const uint8_t* corner = voxel(r.volume(), 0, 0, 0);  // beyond the sphere: f = 0
         EXPECT_EQ(Bytes(corner, corner + 4), Bytes({127, 127, 127, 127}));
         device.releaseAll();
     }
@@ -508,4 +513,4 @@ TEST(RenderTargets, CreatedThroughTheImplementationsTarget)
     device.releaseAll();
 }
 
-} // namespace
+}  // namespace

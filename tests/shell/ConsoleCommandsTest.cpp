@@ -53,7 +53,8 @@ void setText(const char* name, const char* value)
 {
     HKEY key;
     RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                   static_cast<DWORD>(strlen(value) + 1));
     RegCloseKey(key);
 }
 #else
@@ -132,18 +133,13 @@ TEST_F(ConsoleCommands, CommandsAnswerWithTheirRepliesAndOtherLinesGoToTheApplic
     struct Case {
         std::string line, reply;
     } cases[] = {
-        {"foo", kInvalid},
-        {"ping", "pong"},            // trailing breaks, tabs and blanks trimmed
-        {"nop", "Command OK"},       // known to the application, nothing to say
-        {"setpos 1, 2,-3", "moved"}, // the whole line, unchanged
-        {"PING", kInvalid},          // the application's words are its own business
-        {"set", "Command OK"},
-        {"set a", "Command OK"},
-        {"rm", "Command OK"},
-        {"del nothing", "Command OK"},
-        {"list", "Command OK"},      // nothing stored yet
-        {"   ", kInvalid},
-        {"!", kInvalid},
+        {"foo", kInvalid},           {"ping", "pong"},  // trailing breaks, tabs and blanks trimmed
+        {"nop", "Command OK"},                          // known to the application, nothing to say
+        {"setpos 1, 2,-3", "moved"},                    // the whole line, unchanged
+        {"PING", kInvalid},                             // the application's words are its own business
+        {"set", "Command OK"},       {"set a", "Command OK"}, {"rm", "Command OK"}, {"del nothing", "Command OK"},
+        {"list", "Command OK"},  // nothing stored yet
+        {"   ", kInvalid},           {"!", kInvalid},
     };
     std::vector<std::string> lines;
     for (const Case& c : cases)
@@ -160,45 +156,44 @@ TEST_F(ConsoleCommands, CommandsAnswerWithTheirRepliesAndOtherLinesGoToTheApplic
 
 TEST_F(ConsoleCommands, HelpListsTheCommandsInAnyCase)
 {
-    const std::string help =
-        "clear           - clear the output screen\r\n"
-        "help            - display this text\r\n"
-        "list/ls         - list all variables\r\n"
-        "set a b         - set the variable a to the integer value b\r\n"
-        "set a \"b\"       - set the variable a to the string value b\r\n"
-        "pos             - shows position\r\n"
-        "setpos a,b,c    - set position to (a,b,c)\r\n"
-        "angles          - shows viewing angles\r\n"
-        "setangles a,b,c - set viewing angles to (a,b,c)\r\n"
-        "rm/del a        - delete variable a\r\n"
-        "exit            - close the console\r\n"
-        "quit            - close the application\r\n"
-        "cpu             - show cpu info\r\n"
-        "vendor          - show graphic card vendor\r\n"
-        "renderer        - show renderer\r\n"
-        "version         - show driver version\r\n"
-        "\r\n"
-        "OpenGL only:\r\n"
-        "extensions      - list supported OpenGL extensions\r\n"
-        "stats [on|off]  - OpenGL calls of the last frame; on/off: on screen\r\n"
-        "globjects       - count live OpenGL textures, programs and buffers\r\n"
-        "\r\n"
-        "timedemo a [n]  - play demo a n times (1) at full speed, show frame times\r\n"
-        "\r\n"
-        "Menus and controls:\r\n"
-        "restart         - restart the graphics\r\n"
-        "fullscreen      - switch between fullscreen and a window\r\n"
-        "resolution      - list the fullscreen resolutions\r\n"
-        "resolution w h  - use w x h for the next fullscreen window\r\n"
-        "bind            - list the key bindings\r\n"
-        "bind a k        - bind action a to the key named k\r\n"
-        "mousespeed [n]  - show the mouse speed; n 1 to 10: set it\r\n"
-        "invertmouse [x] - toggle inverted mouse (x: on or off)\r\n"
-        "vsync [x]       - toggle vertical sync (x: on or off)\r\n"
-        "anisotropic [x] - toggle anisotropic filtering (x: on or off)\r\n"
-        "fsaa [n]        - show multisample FSAA; n 0, 2, 4, 6: set it\r\n"
-        "debuginfo [x]   - toggle the debug output (x: on or off)\r\n"
-        "about           - about this application";
+    const std::string help = "clear           - clear the output screen\r\n"
+                             "help            - display this text\r\n"
+                             "list/ls         - list all variables\r\n"
+                             "set a b         - set the variable a to the integer value b\r\n"
+                             "set a \"b\"       - set the variable a to the string value b\r\n"
+                             "pos             - shows position\r\n"
+                             "setpos a,b,c    - set position to (a,b,c)\r\n"
+                             "angles          - shows viewing angles\r\n"
+                             "setangles a,b,c - set viewing angles to (a,b,c)\r\n"
+                             "rm/del a        - delete variable a\r\n"
+                             "exit            - close the console\r\n"
+                             "quit            - close the application\r\n"
+                             "cpu             - show cpu info\r\n"
+                             "vendor          - show graphic card vendor\r\n"
+                             "renderer        - show renderer\r\n"
+                             "version         - show driver version\r\n"
+                             "\r\n"
+                             "OpenGL only:\r\n"
+                             "extensions      - list supported OpenGL extensions\r\n"
+                             "stats [on|off]  - OpenGL calls of the last frame; on/off: on screen\r\n"
+                             "globjects       - count live OpenGL textures, programs and buffers\r\n"
+                             "\r\n"
+                             "timedemo a [n]  - play demo a n times (1) at full speed, show frame times\r\n"
+                             "\r\n"
+                             "Menus and controls:\r\n"
+                             "restart         - restart the graphics\r\n"
+                             "fullscreen      - switch between fullscreen and a window\r\n"
+                             "resolution      - list the fullscreen resolutions\r\n"
+                             "resolution w h  - use w x h for the next fullscreen window\r\n"
+                             "bind            - list the key bindings\r\n"
+                             "bind a k        - bind action a to the key named k\r\n"
+                             "mousespeed [n]  - show the mouse speed; n 1 to 10: set it\r\n"
+                             "invertmouse [x] - toggle inverted mouse (x: on or off)\r\n"
+                             "vsync [x]       - toggle vertical sync (x: on or off)\r\n"
+                             "anisotropic [x] - toggle anisotropic filtering (x: on or off)\r\n"
+                             "fsaa [n]        - show multisample FSAA; n 0, 2, 4, 6: set it\r\n"
+                             "debuginfo [x]   - toggle the debug output (x: on or off)\r\n"
+                             "about           - about this application";
     ShellTestApp app;
     EXPECT_EQ(replies(app, {"help", "HeLp", "HELP me"}), (std::vector<std::string>{help, help, help}));
     EXPECT_TRUE(app.commandLines.empty());
@@ -209,7 +204,8 @@ TEST_F(ConsoleCommands, ListShowsEveryValueSortedWithTheValuesInOneColumn)
     SettingsGuard::setDword("Width", 1280);
     setText("a", "x");
     ShellTestApp app;
-    std::vector<std::string> got = replies(app, {"list", "set beta 2", "set Alpha \"A\"", "ls", "rm a", "DEL beta", "list"});
+    std::vector<std::string> got =
+        replies(app, {"list", "set beta 2", "set Alpha \"A\"", "ls", "rm a", "DEL beta", "list"});
     ASSERT_EQ(got.size(), 7u);
     EXPECT_EQ(got[0], "a     \"x\"\r\nWidth 1280");
     EXPECT_EQ(got[3], "a     \"x\"\r\nAlpha \"A\"\r\nbeta  2\r\nWidth 1280");
@@ -243,7 +239,8 @@ TEST_F(ConsoleCommands, CpuNamesTheVendorTheBrandAndTheClockInWholeMegahertz)
         ASSERT_TRUE(std::regex_match(tail, m, std::regex(", ([0-9]+)MHz"))) << r;
         // Measured anew; the start-up measurement is the yardstick.
         const double mhz = std::stod(m[1]);
-        EXPECT_NEAR(mhz, static_cast<double>(app.cpuFrequency) / 1e6, 0.25 * static_cast<double>(app.cpuFrequency) / 1e6);
+        EXPECT_NEAR(mhz, static_cast<double>(app.cpuFrequency) / 1e6,
+                    0.25 * static_cast<double>(app.cpuFrequency) / 1e6);
     }
 }
 

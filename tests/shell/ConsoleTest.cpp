@@ -30,8 +30,7 @@ struct Console {
     explicit Console(TestApp& app)
         : window(app.mainWindow->handle()), line(mainWindowOf(app).consoleControl(MainWindow::kCommandLineId)),
           output(mainWindowOf(app).consoleControl(MainWindow::kConsoleOutputId))
-    {
-    }
+    {}
     void key(HWND control, WPARAM vk) { SendMessageA(control, WM_KEYDOWN, vk, 1); }
     // Types the line and presses Enter; returns the output pane's text afterwards.
     std::string run(const std::string& text)
@@ -378,8 +377,7 @@ TEST_F(ConsoleTest, OverlongLinesAreCutToTheTokenBuffersAndStillAnswered)
     const std::string longName(600, 'n');
     const std::string longWord(5000, 'w');
     const std::string longValue = "\"" + std::string(1000, 'v') + "\"";
-    std::vector<std::string> got =
-        replies(app, {"set " + longName + " 5", longWord, "set s " + longValue});
+    std::vector<std::string> got = replies(app, {"set " + longName + " 5", longWord, "set s " + longValue});
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0], "Command OK");
     EXPECT_EQ(got[1], kInvalid);

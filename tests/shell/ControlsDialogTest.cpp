@@ -149,7 +149,7 @@ TEST_F(ControlsDialogTest, OpensOnItsOwnThreadWithTheBindingsNamesAndItsLayout)
     EXPECT_EQ(owner, nullptr);
     // The defaults of the bindings.
     const std::map<int, std::string> expected = {
-        {1004, "Left"},  {1005, "Right"}, {1006, "Up"},    {1007, "Down"}, {1008, "Ctrl"},  {1009, "Shift"},
+        {1004, "Left"},  {1005, "Right"}, {1006, "Up"},    {1007, "Down"}, {1008, "Ctrl"}, {1009, "Shift"},
         {1010, "Enter"}, {1011, "F9"},    {1012, "Space"}, {1013, "Tab"},  {1014, "F"},
     };
     EXPECT_EQ(shown, expected);

@@ -51,8 +51,8 @@ std::vector<Entry> entries(const DisplayModeList& list)
 {
     std::vector<Entry> out;
     for (unsigned i = 0; i < list.count(); ++i)
-        out.push_back({list.mode(i).width, list.mode(i).height, list.mode(i).refreshRate,
-                       list.mode(i).deviceModeIndex});
+        out.push_back(
+            {list.mode(i).width, list.mode(i).height, list.mode(i).refreshRate, list.mode(i).deviceModeIndex});
     return out;
 }
 
@@ -70,12 +70,15 @@ DisplayModeList windowList(std::vector<Mode> modes)
 
 TEST(DisplayModeList, SortsBySizeKeepingThePlatformOrderWithinASize)
 {
-    table = {{1024, 768, 32, 60}, {800, 600, 32, 60}, {1024, 768, 16, 60}, {640, 480, 32, 60},
-             {800, 600, 16, 75}, {768, 1024, 32, 60}};
+    table = {{1024, 768, 32, 60}, {800, 600, 32, 60}, {1024, 768, 16, 60},
+             {640, 480, 32, 60},  {800, 600, 16, 75}, {768, 1024, 32, 60}};
     DisplayModeList list(&scriptedEnumerate, &scriptedChange);
-    EXPECT_EQ(entries(list), (std::vector<Entry>{{640, 480, 60, 3}, {800, 600, 60, 1},
-                                                  {800, 600, 75, 4}, {1024, 768, 60, 0},
-                                                  {1024, 768, 60, 2}, {768, 1024, 60, 5}}));
+    EXPECT_EQ(entries(list), (std::vector<Entry>{{640, 480, 60, 3},
+                                                 {800, 600, 60, 1},
+                                                 {800, 600, 75, 4},
+                                                 {1024, 768, 60, 0},
+                                                 {1024, 768, 60, 2},
+                                                 {768, 1024, 60, 5}}));
 }
 
 TEST(DisplayModeList, SwitchingPassesTheWholePlatformRecordAndReportsRefusal)

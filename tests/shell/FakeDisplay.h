@@ -13,8 +13,8 @@ struct FakeDisplay {
         DWORD width, height, bits, rate;
     };
     static inline std::vector<Mode> modes = {
-        {640, 480, 32, 60},   {800, 600, 32, 60},   {800, 600, 32, 85},  {1024, 768, 32, 60},
-        {1024, 768, 32, 75},  {1024, 768, 32, 85},  {1280, 1024, 16, 60}, {1280, 1024, 32, 60},
+        {640, 480, 32, 60},  {800, 600, 32, 60},  {800, 600, 32, 85},   {1024, 768, 32, 60},
+        {1024, 768, 32, 75}, {1024, 768, 32, 85}, {1280, 1024, 16, 60}, {1280, 1024, 32, 60},
     };
     // What each switch answers.
     static inline LONG changeResult = DISP_CHANGE_SUCCESSFUL;

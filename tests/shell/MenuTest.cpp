@@ -108,7 +108,12 @@ TEST_F(MenuTest, TheBarListsEveryItemWithItsTextIdentifierAndCheckMark)
         int checkedResolution;
     } cases[] = {
         {"stored preferences",
-         {{"InvertMouse", 1}, {"VSync", 1}, {"FSAALevel", 4}, {"ShowDebugInfo", 1}, {"Width", 800}, {"Height", 600}},
+         {{"InvertMouse", 1},
+          {"VSync", 1},
+          {"FSAALevel", 4},
+          {"ShowDebugInfo", 1},
+          {"Width", 800},
+          {"Height", 600}},
          {},
          202},
         {"first start",
@@ -212,7 +217,9 @@ TEST_F(MenuTest, PreferenceItemsToggleTheirSettingCheckMarkAndEffect)
     } cases[] = {
         {MainWindow::CmdInvertMouse, "InvertMouse", {}, {}},
         {MainWindow::CmdVSync, "VSync", {"setVSync 1"}, {"setVSync 0"}},
-        {MainWindow::CmdAnisotropic, "Anisotropic", {"setAnisotropic 0 1", "setAnisotropic 2 1"},
+        {MainWindow::CmdAnisotropic,
+         "Anisotropic",
+         {"setAnisotropic 0 1", "setAnisotropic 2 1"},
          {"setAnisotropic 0 0", "setAnisotropic 2 0"}},
         {MainWindow::CmdShowDebugInfo, "ShowDebugInfo", {}, {}},
     };
@@ -345,9 +352,9 @@ TEST_F(MenuTest, AResolutionItemStoresItsModeAndMovesTheCheckMarkWithoutSwitchin
         std::vector<unsigned> checked;
     } steps[] = {
         {201, 640, 480, 60, {201}},
-        {201, 640, 480, 60, {201}},   // the checked item stays checked
+        {201, 640, 480, 60, {201}},  // the checked item stays checked
         {202, 800, 600, 85, {202}},
-        {203, 1024, 768, 100, {203}}, // the stored per-size rate wins over the list's 85
+        {203, 1024, 768, 100, {203}},  // the stored per-size rate wins over the list's 85
     };
     std::vector<std::map<std::string, DWORD>> stored;
     std::vector<std::vector<unsigned>> checks;

@@ -3,9 +3,8 @@
 bool GLTestContext::open(int colorBits, int depthBits)
 {
     close();
-    window = CreateWindowExA(0, windowClass(), "GLTest",
-                             WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 64, 64,
-                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    window = CreateWindowExA(0, windowClass(), "GLTest", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 64,
+                             64, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!window)
         return false;
     dc = GetDC(window);

@@ -13,9 +13,23 @@ bool GLTestContext::open(int colorBits, int depthBits)
     if (!display)
         return false;
     const int channel = colorBits >= 24 ? 8 : 5;
-    const int attributes[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
-                              GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True, GLX_RED_SIZE, channel, GLX_GREEN_SIZE,
-                              channel, GLX_BLUE_SIZE, channel, GLX_DEPTH_SIZE, depthBits, None};
+    const int attributes[] = {GLX_X_RENDERABLE,
+                              True,
+                              GLX_DRAWABLE_TYPE,
+                              GLX_WINDOW_BIT,
+                              GLX_RENDER_TYPE,
+                              GLX_RGBA_BIT,
+                              GLX_DOUBLEBUFFER,
+                              True,
+                              GLX_RED_SIZE,
+                              channel,
+                              GLX_GREEN_SIZE,
+                              channel,
+                              GLX_BLUE_SIZE,
+                              channel,
+                              GLX_DEPTH_SIZE,
+                              depthBits,
+                              None};
     int count = 0;
     GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
     XVisualInfo* visual = configs && count > 0 ? glXGetVisualFromFBConfig(display, configs[0]) : nullptr;

@@ -14,16 +14,15 @@ struct ProcessResult {
 // Runs `commandLine` in `directory` (null: the current one), waits at most `timeoutMs`.
 // Output goes through a temporary file: Wine does not always report the end of a pipe
 // whose writer was a GUI-subsystem child.
-inline ProcessResult runProcess(const std::string& commandLine, const char* directory,
-                                DWORD timeoutMs = 60000)
+inline ProcessResult runProcess(const std::string& commandLine, const char* directory, DWORD timeoutMs = 60000)
 {
     ProcessResult result;
     char tempDir[MAX_PATH], tempFile[MAX_PATH];
     GetTempPathA(MAX_PATH, tempDir);
     GetTempFileNameA(tempDir, "out", 0, tempFile);
     SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-    HANDLE out = CreateFileA(tempFile, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
-                             CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    HANDLE out = CreateFileA(tempFile, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_TEMPORARY, nullptr);
     if (out == INVALID_HANDLE_VALUE)
         return result;
     STARTUPINFOA si{};
@@ -34,8 +33,8 @@ inline ProcessResult runProcess(const std::string& commandLine, const char* dire
     si.hStdInput = nullptr;
     PROCESS_INFORMATION pi{};
     std::string line = commandLine;
-    result.started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                    directory, &si, &pi) != 0;
+    result.started =
+        CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, directory, &si, &pi) != 0;
     CloseHandle(out);
     if (result.started) {
         if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0)
@@ -43,12 +42,11 @@ inline ProcessResult runProcess(const std::string& commandLine, const char* dire
         GetExitCodeProcess(pi.hProcess, &result.exitCode);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
-        HANDLE in = CreateFileA(tempFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE in = CreateFileA(tempFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                0, nullptr);
         char buffer[4096];
         DWORD got;
-        while (in != INVALID_HANDLE_VALUE && ReadFile(in, buffer, sizeof(buffer), &got, nullptr) &&
-               got > 0)
+        while (in != INVALID_HANDLE_VALUE && ReadFile(in, buffer, sizeof(buffer), &got, nullptr) && got > 0)
             result.output.append(buffer, got);
         if (in != INVALID_HANDLE_VALUE)
             CloseHandle(in);

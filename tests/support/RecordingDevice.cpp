@@ -9,10 +9,18 @@ std::string line(const char* op, long long a, long long b, long long c)
     return line(op, a, b) + " " + std::to_string(c);
 }
 
-} // namespace
+}  // namespace
 
-bool RecordingRenderTarget::bindAsTexture() { log.push_back("rt.bindAsTexture"); return true; }
-bool RecordingRenderTarget::releaseAsTexture() { log.push_back("rt.releaseAsTexture"); return true; }
+bool RecordingRenderTarget::bindAsTexture()
+{
+    log.push_back("rt.bindAsTexture");
+    return true;
+}
+bool RecordingRenderTarget::releaseAsTexture()
+{
+    log.push_back("rt.releaseAsTexture");
+    return true;
+}
 bool RecordingRenderTarget::create(int32_t width, int32_t height, bool mipmapped, bool cubemap, int32_t format)
 {
     log.push_back(line("rt.create", width, height, mipmapped) + " " + std::to_string(cubemap) + " " +
@@ -21,11 +29,31 @@ bool RecordingRenderTarget::create(int32_t width, int32_t height, bool mipmapped
         textureName = nameOnCreate;
     return createResult;
 }
-bool RecordingRenderTarget::destroy() { log.push_back("rt.destroy"); return true; }
-bool RecordingRenderTarget::makeCurrent() { log.push_back("rt.makeCurrent"); return true; }
-bool RecordingRenderTarget::endRendering() { log.push_back("rt.endRendering"); return true; }
-bool RecordingRenderTarget::isLost() { log.push_back("rt.isLost"); return false; }
-bool RecordingRenderTarget::selectCubeFace(int32_t face) { log.push_back(line("rt.selectCubeFace", face)); return true; }
+bool RecordingRenderTarget::destroy()
+{
+    log.push_back("rt.destroy");
+    return true;
+}
+bool RecordingRenderTarget::makeCurrent()
+{
+    log.push_back("rt.makeCurrent");
+    return true;
+}
+bool RecordingRenderTarget::endRendering()
+{
+    log.push_back("rt.endRendering");
+    return true;
+}
+bool RecordingRenderTarget::isLost()
+{
+    log.push_back("rt.isLost");
+    return false;
+}
+bool RecordingRenderTarget::selectCubeFace(int32_t face)
+{
+    log.push_back(line("rt.selectCubeFace", face));
+    return true;
+}
 
 RecordingDevice::RecordingDevice(int units, bool rgb)
 {
@@ -99,7 +127,11 @@ void RecordingDevice::uploadVertexShader(VertexShaderRecord& record)
     uploadedTexts.emplace_back(record.text, size_t(record.length));
 }
 
-bool RecordingDevice::makeCurrent() { log.push_back("makeCurrent"); return true; }
+bool RecordingDevice::makeCurrent()
+{
+    log.push_back("makeCurrent");
+    return true;
+}
 void RecordingDevice::activateTextureUnit(int32_t unit) { log.push_back(line("activateTextureUnit", unit)); }
 void RecordingDevice::applyTexture(TextureID id) { log.push_back(line("applyTexture", id)); }
 void RecordingDevice::applyTextureEnv(TextureEnvMode colorMode, TextureEnvMode alphaMode)

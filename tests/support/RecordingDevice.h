@@ -9,7 +9,8 @@
 class RecordingRenderTarget : public RenderTarget {
 public:
     explicit RecordingRenderTarget(std::vector<std::string>& log, bool createResult)
-        : log(log), createResult(createResult) {}
+        : log(log), createResult(createResult)
+    {}
     bool bindAsTexture() override;
     bool releaseAsTexture() override;
     bool create(int32_t width, int32_t height, bool mipmapped, bool cubemap, int32_t format) override;
@@ -23,7 +24,7 @@ public:
     std::vector<std::string>& log;
     bool createResult;
     uint32_t nameOnCreate = 0;
-    uint32_t textureName = 0; // nameOnCreate after a successful create
+    uint32_t textureName = 0;  // nameOnCreate after a successful create
 };
 
 // The 21 operations of the API side, each appending one line ("applyTexture 3") to `log`

@@ -67,7 +67,8 @@ constexpr DWORD kNumberType = REG_DWORD;
 constexpr char kPathSeparator = '\\';
 
 // A key press (an auto-repeat when `repeat`; with Alt held as a system key), or a release.
-inline void postKey(platform::FrameWindow* window, unsigned key, bool pressed, bool repeat = false, bool alt = false)
+inline void postKey(platform::FrameWindow* window, unsigned key, bool pressed, bool repeat = false,
+                    bool alt = false)
 {
     const LPARAM data = 1 | (repeat ? (1 << 30) : 0) | (alt ? (1 << 29) : 0) | (pressed ? 0 : (3u << 30));
     const UINT message = alt ? (pressed ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (pressed ? WM_KEYDOWN : WM_KEYUP);
@@ -159,24 +160,36 @@ inline KeySym keysymOf(unsigned key)
     if (key >= 112 && key <= 123)
         return XK_F1 + (key - 112);
     switch (key) {
-    case 8: return XK_BackSpace;
-    case 9: return XK_Tab;
-    case 13: return XK_Return;
-    case 16: return XK_Shift_L;
-    case 17: return XK_Control_L;
-    case 27: return XK_Escape;
-    case 32: return XK_space;
-    case 37: return XK_Left;
-    case 38: return XK_Up;
-    case 39: return XK_Right;
-    case 40: return XK_Down;
+    case 8:
+        return XK_BackSpace;
+    case 9:
+        return XK_Tab;
+    case 13:
+        return XK_Return;
+    case 16:
+        return XK_Shift_L;
+    case 17:
+        return XK_Control_L;
+    case 27:
+        return XK_Escape;
+    case 32:
+        return XK_space;
+    case 37:
+        return XK_Left;
+    case 38:
+        return XK_Up;
+    case 39:
+        return XK_Right;
+    case 40:
+        return XK_Down;
     }
     return NoSymbol;
 }
 
 // Sent to the window as the server would deliver it; a press of a key already down is
 // what X gives for an auto-repeat, so `repeat` needs no bit of its own.
-inline void postKey(platform::FrameWindow* window, unsigned key, bool pressed, bool repeat = false, bool alt = false)
+inline void postKey(platform::FrameWindow* window, unsigned key, bool pressed, bool repeat = false,
+                    bool alt = false)
 {
     (void)repeat;
     Display* display = window->display();
@@ -212,8 +225,8 @@ public:
         GetCurrentDirectoryA(MAX_PATH, previous);
         SetCurrentDirectoryA(path.c_str());
 #else
-        path = (std::filesystem::temp_directory_path() / ("cmd_" + std::string(test->name()) + "_" +
-                                                          std::to_string(getpid())))
+        path = (std::filesystem::temp_directory_path() /
+                ("cmd_" + std::string(test->name()) + "_" + std::to_string(getpid())))
                    .string();
         std::filesystem::create_directory(path);
         previous_ = std::filesystem::current_path().string();

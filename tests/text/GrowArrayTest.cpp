@@ -12,23 +12,26 @@ struct Record {
     float weight;
 };
 
-std::vector<int> idsOf(const GrowArray<Record>& array) {
+std::vector<int> idsOf(const GrowArray<Record>& array)
+{
     std::vector<int> ids;
     for (const Record& r : array)
         ids.push_back(r.id);
     return ids;
 }
 
-GrowArray<Record> filled(int n) {
+GrowArray<Record> filled(int n)
+{
     GrowArray<Record> array;
     for (int i = 0; i < n; ++i)
         array.append(Record{i, float(i) / 2});
     return array;
 }
 
-} // namespace
+}  // namespace
 
-TEST(GrowArray, GrowsTo32ThenDoubles) {
+TEST(GrowArray, GrowsTo32ThenDoubles)
+{
     GrowArray<Record> array;
     EXPECT_EQ(array.capacity(), 0u);
     EXPECT_EQ(array.count(), 0u);
@@ -46,12 +49,17 @@ TEST(GrowArray, GrowsTo32ThenDoubles) {
         EXPECT_EQ(array[i].id, int(i));
 }
 
-TEST(GrowArray, Removals) {
-    struct Case { bool keepOrder; uint32_t index; std::vector<int> ids; };
+TEST(GrowArray, Removals)
+{
+    struct Case {
+        bool keepOrder;
+        uint32_t index;
+        std::vector<int> ids;
+    };
     const Case cases[] = {
-        {true, 0, {1, 2, 3, 4}},  {true, 2, {0, 1, 3, 4}},  {true, 4, {0, 1, 2, 3}},
-        {false, 0, {4, 1, 2, 3}}, {false, 2, {0, 1, 4, 3}}, {false, 4, {0, 1, 2, 3}},
-        {true, 5, {0, 1, 2, 3, 4}}, {false, 9, {0, 1, 2, 3, 4}}, // out of range: no effect
+        {true, 0, {1, 2, 3, 4}},    {true, 2, {0, 1, 3, 4}},     {true, 4, {0, 1, 2, 3}},
+        {false, 0, {4, 1, 2, 3}},   {false, 2, {0, 1, 4, 3}},    {false, 4, {0, 1, 2, 3}},
+        {true, 5, {0, 1, 2, 3, 4}}, {false, 9, {0, 1, 2, 3, 4}},  // out of range: no effect
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.keepOrder ? "remove " : "removeSwapLast ") << c.index);
@@ -68,7 +76,8 @@ TEST(GrowArray, Removals) {
     EXPECT_EQ(single.count(), 0u);
 }
 
-TEST(GrowArray, CopiesAreDeepAndMovesTransfer) {
+TEST(GrowArray, CopiesAreDeepAndMovesTransfer)
+{
     GrowArray<Record> original = filled(40);
     GrowArray<Record> copy(original);
     EXPECT_NE(copy.data(), original.data());
@@ -96,7 +105,8 @@ TEST(GrowArray, CopiesAreDeepAndMovesTransfer) {
     EXPECT_EQ(emptyCopy.data(), nullptr);
 }
 
-TEST(GrowArray, ClearKeepsStorageReleaseFreesIt) {
+TEST(GrowArray, ClearKeepsStorageReleaseFreesIt)
+{
     GrowArray<Record> array = filled(3);
     array.clear();
     EXPECT_EQ(array.count(), 0u);

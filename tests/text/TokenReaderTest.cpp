@@ -15,7 +15,8 @@
 
 namespace {
 
-std::vector<std::string> tokensOf(const char* text) {
+std::vector<std::string> tokensOf(const char* text)
+{
     TokenReader reader;
     reader.setText(text);
     std::vector<std::string> tokens;
@@ -25,7 +26,8 @@ std::vector<std::string> tokensOf(const char* text) {
     return tokens;
 }
 
-std::vector<std::string> linesOf(const char* text) {
+std::vector<std::string> linesOf(const char* text)
+{
     TokenReader reader;
     reader.setText(text);
     std::vector<std::string> lines;
@@ -45,7 +47,8 @@ struct GuardedBuffer {
     char bytes[256 + kGuard];
     GuardedBuffer() { std::memset(bytes, '#', sizeof bytes); }
     char* out() { return bytes; }
-    bool guardIntact() const {
+    bool guardIntact() const
+    {
         for (size_t i = 256; i < sizeof bytes; ++i)
             if (bytes[i] != '#')
                 return false;
@@ -53,9 +56,10 @@ struct GuardedBuffer {
     }
 };
 
-} // namespace
+}  // namespace
 
-TEST(TokenReader, CharacterClasses) {
+TEST(TokenReader, CharacterClasses)
+{
     for (int i = 0; i < 256; ++i) {
         const char c = char(i);
         SCOPED_TRACE(i);
@@ -66,8 +70,12 @@ TEST(TokenReader, CharacterClasses) {
     }
 }
 
-TEST(TokenReader, Tokens) {
-    struct Case { const char* text; Strings tokens; };
+TEST(TokenReader, Tokens)
+{
+    struct Case {
+        const char* text;
+        Strings tokens;
+    };
     const Case cases[] = {
         {"setpos -1.5,2,3", {"setpos", "-", "1.5", ",", "2", ",", "3"}},
         {"x1 9abc", {"x1", "9", "abc"}},
@@ -76,7 +84,7 @@ TEST(TokenReader, Tokens) {
         {"set a \"b c\"", {"set", "a", "\"", "b", "c", "\""}},
         {" \t\r\n ", {}},
         {"", {}},
-        {"a\xe9z", {"a", "\xe9", "z"}}, // bytes above 127 are single-character tokens
+        {"a\xe9z", {"a", "\xe9", "z"}},  // bytes above 127 are single-character tokens
         {"\r\nf 1/2/3\n", {"f", "1", "/", "2", "/", "3"}},
     };
     for (const Case& c : cases) {
@@ -85,10 +93,11 @@ TEST(TokenReader, Tokens) {
     }
 }
 
-TEST(TokenReader, ExhaustedReaderLeavesBufferUntouched) {
+TEST(TokenReader, ExhaustedReaderLeavesBufferUntouched)
+{
     TokenReader reader;
     char token[256] = "keep";
-    EXPECT_FALSE(reader.next(token, isAlphabetical)); // no text at all
+    EXPECT_FALSE(reader.next(token, isAlphabetical));  // no text at all
     reader.readLine(token);
     EXPECT_FALSE(reader.restOfText(token));
     reader.setText("   ");
@@ -96,7 +105,8 @@ TEST(TokenReader, ExhaustedReaderLeavesBufferUntouched) {
     EXPECT_STREQ(token, "keep");
 }
 
-TEST(TokenReader, NullBufferSkipsTokenAndRestOfTextGivesQuotedValue) {
+TEST(TokenReader, NullBufferSkipsTokenAndRestOfTextGivesQuotedValue)
+{
     TokenReader reader;
     reader.setText("set a \"b c\"");
     char token[256];
@@ -120,12 +130,16 @@ TEST(TokenReader, NullBufferSkipsTokenAndRestOfTextGivesQuotedValue) {
     EXPECT_FALSE(reader.restOfText(token));
 }
 
-TEST(TokenReader, ReadLineLineEnds) {
-    struct Case { const char* text; Strings lines; };
+TEST(TokenReader, ReadLineLineEnds)
+{
+    struct Case {
+        const char* text;
+        Strings lines;
+    };
     const Case cases[] = {
         {"a\r\nb\n\nc", {"a", "b", "", "c"}},
-        {"a\n\rb", {"a", "b"}},        // LF CR is one break too
-        {"a\r\rb", {"a", "", "b"}},    // equal breaks are two breaks
+        {"a\n\rb", {"a", "b"}},      // LF CR is one break too
+        {"a\r\rb", {"a", "", "b"}},  // equal breaks are two breaks
         {"a\r\n", {"a"}},
         {"\n", {""}},
         {"one line", {"one line"}},
@@ -136,7 +150,8 @@ TEST(TokenReader, ReadLineLineEnds) {
     }
 }
 
-TEST(TokenReader, ReadLineAtEndMovesPastTextAndLeavesBuffer) {
+TEST(TokenReader, ReadLineAtEndMovesPastTextAndLeavesBuffer)
+{
     TokenReader reader;
     reader.setText("ab");
     char line[256];
@@ -152,7 +167,8 @@ TEST(TokenReader, ReadLineAtEndMovesPastTextAndLeavesBuffer) {
     EXPECT_STREQ(line, "ab");
 }
 
-TEST(TokenReader, TokensAndLinesMix) {
+TEST(TokenReader, TokensAndLinesMix)
+{
     TokenReader reader;
     reader.setText("v 1 2\n# skipped comment\nf 3");
     char buffer[256];
@@ -165,14 +181,18 @@ TEST(TokenReader, TokensAndLinesMix) {
     EXPECT_STREQ(buffer, "f");
 }
 
-TEST(TokenReader, NextAfter) {
-    struct Case { const char* text; const char* keyword; bool found; const char* token; };
+TEST(TokenReader, NextAfter)
+{
+    struct Case {
+        const char* text;
+        const char* keyword;
+        bool found;
+        const char* token;
+    };
     const Case cases[] = {
-        {"x name y", "NAME", true, "y"},
-        {"x NaMe 12 name z", "name", true, "12"},
-        {"x names y", "name", false, ""}, // whole tokens only
-        {"x na y", "name", false, ""},
-        {"x y name", "name", false, ""},  // keyword last: nothing after it
+        {"x name y", "NAME", true, "y"},  {"x NaMe 12 name z", "name", true, "12"},
+        {"x names y", "name", false, ""},                                   // whole tokens only
+        {"x na y", "name", false, ""},    {"x y name", "name", false, ""},  // keyword last: nothing after it
         {"", "name", false, ""},
     };
     for (const Case& c : cases) {
@@ -187,7 +207,8 @@ TEST(TokenReader, NextAfter) {
     }
 }
 
-TEST(TokenReader, OverlongTokenLineAndRestAreCut) {
+TEST(TokenReader, OverlongTokenLineAndRestAreCut)
+{
     const std::string word(300, 'w');
     const std::string number = "1." + std::string(400, '5');
     const std::string text = word + " " + number + "\n" + word + word + "\nend";
@@ -197,7 +218,7 @@ TEST(TokenReader, OverlongTokenLineAndRestAreCut) {
     GuardedBuffer buffer;
     ASSERT_TRUE(reader.next(buffer.out(), isAlphabetical));
     EXPECT_EQ(std::string(buffer.out()), word.substr(0, 255));
-    EXPECT_EQ(reader.cursor(), 300u); // the cursor moved over the whole word
+    EXPECT_EQ(reader.cursor(), 300u);  // the cursor moved over the whole word
 
     ASSERT_TRUE(reader.restOfText(buffer.out()));
     EXPECT_EQ(std::string(buffer.out()), text.substr(0, 255));
@@ -219,7 +240,8 @@ TEST(TokenReader, OverlongTokenLineAndRestAreCut) {
     EXPECT_TRUE(buffer.guardIntact());
 }
 
-TEST(TokenReader, LoadFile) {
+TEST(TokenReader, LoadFile)
+{
     TokenReader reader;
     reader.setText("old");
     EXPECT_FALSE(reader.loadFile(LD_TEST_DATA "/text/missing.txt"));
@@ -229,7 +251,7 @@ TEST(TokenReader, LoadFile) {
     EXPECT_FALSE(reader.next(buffer, isAlphabetical));
 
     ASSERT_TRUE(reader.loadFile(LD_TEST_DATA "/text/small.txt"));
-    EXPECT_EQ(reader.length(), 55u); // read as bytes: CR LF pairs are kept
+    EXPECT_EQ(reader.length(), 55u);  // read as bytes: CR LF pairs are kept
     EXPECT_EQ(reader.buffer()[reader.length()], '\0');
     reader.readLine(buffer);
     EXPECT_STREQ(buffer, "mtllib room.mtl");
@@ -237,7 +259,7 @@ TEST(TokenReader, LoadFile) {
     for (int i = 0; i < 4 && reader.next(buffer, isAlphabetical); ++i)
         tokens.push_back(buffer);
     EXPECT_EQ(tokens, (Strings{"v", "1.5", "-", "2"}));
-    reader.readLine(buffer); // rest of the "v" line
+    reader.readLine(buffer);  // rest of the "v" line
     reader.readLine(buffer);
     EXPECT_STREQ(buffer, "");
     reader.readLine(buffer);
@@ -246,7 +268,8 @@ TEST(TokenReader, LoadFile) {
     EXPECT_STREQ(buffer, "Wall_1");
 }
 
-TEST(TokenReader, LoadFileKeepsBytesAndEmptyFile) {
+TEST(TokenReader, LoadFileKeepsBytesAndEmptyFile)
+{
     const std::string path = testing::TempDir() + "token_reader_bytes.bin";
     const char bytes[] = {'a', '\0', 'b', '\xff'};
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -272,7 +295,8 @@ TEST(TokenReader, LoadFileKeepsBytesAndEmptyFile) {
 #ifndef _WIN32
 // A file whose length cannot be told up front (a pipe) is read whole all the same, the
 // block growing as the bytes come.
-TEST(TokenReader, LoadFileOfUntoldLength) {
+TEST(TokenReader, LoadFileOfUntoldLength)
+{
     const std::string path = testing::TempDir() + "token_reader_pipe_" + std::to_string(getpid());
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     std::string text;

@@ -64,22 +64,25 @@ TEST_F(FrametimesTool, PrintsEachPassEachLogAndTheWhole)
     const std::string b = write("b.log", pass(2, "0.020000"));
     const Result r = runTool(a + " " + b);
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output,
-              a + ", pass 1:\n  3 frames, 0.030 seconds: 100.0 fps\n"
-                  "  frame time min 10.000 ms, average 10.000 ms, max 10.000 ms\n"
-                  "  1% low 100.0 fps, 0.1% low 100.0 fps\n" +
-                  a + ", pass 2:\n  1 frames, 0.040 seconds: 25.0 fps\n"
-                      "  frame time min 40.000 ms, average 40.000 ms, max 40.000 ms\n"
-                      "  1% low 25.0 fps, 0.1% low 25.0 fps\n" +
-                  a + ", all passes:\n  4 frames, 0.070 seconds: 57.1 fps\n"
-                      "  frame time min 10.000 ms, average 17.500 ms, max 40.000 ms\n"
-                      "  1% low 25.0 fps, 0.1% low 25.0 fps\n" +
-                  b + ", pass 1:\n  2 frames, 0.040 seconds: 50.0 fps\n"
-                      "  frame time min 20.000 ms, average 20.000 ms, max 20.000 ms\n"
-                      "  1% low 50.0 fps, 0.1% low 50.0 fps\n"
-                      "overall, 2 logs:\n  6 frames, 0.110 seconds: 54.5 fps\n"
-                      "  frame time min 10.000 ms, average 18.333 ms, max 40.000 ms\n"
-                      "  1% low 25.0 fps, 0.1% low 25.0 fps\n");
+    EXPECT_EQ(r.output, a +
+                            ", pass 1:\n  3 frames, 0.030 seconds: 100.0 fps\n"
+                            "  frame time min 10.000 ms, average 10.000 ms, max 10.000 ms\n"
+                            "  1% low 100.0 fps, 0.1% low 100.0 fps\n" +
+                            a +
+                            ", pass 2:\n  1 frames, 0.040 seconds: 25.0 fps\n"
+                            "  frame time min 40.000 ms, average 40.000 ms, max 40.000 ms\n"
+                            "  1% low 25.0 fps, 0.1% low 25.0 fps\n" +
+                            a +
+                            ", all passes:\n  4 frames, 0.070 seconds: 57.1 fps\n"
+                            "  frame time min 10.000 ms, average 17.500 ms, max 40.000 ms\n"
+                            "  1% low 25.0 fps, 0.1% low 25.0 fps\n" +
+                            b +
+                            ", pass 1:\n  2 frames, 0.040 seconds: 50.0 fps\n"
+                            "  frame time min 20.000 ms, average 20.000 ms, max 20.000 ms\n"
+                            "  1% low 50.0 fps, 0.1% low 50.0 fps\n"
+                            "overall, 2 logs:\n  6 frames, 0.110 seconds: 54.5 fps\n"
+                            "  frame time min 10.000 ms, average 18.333 ms, max 40.000 ms\n"
+                            "  1% low 25.0 fps, 0.1% low 25.0 fps\n");
 }
 
 TEST_F(FrametimesTool, ComparesWithABaselineAndPlots)
@@ -126,7 +129,8 @@ TEST_F(FrametimesTool, RefusesWhatIsNoLogWithAReasonAndAnErrorExit)
         EXPECT_EQ(r.exitCode, 1) << c.name << ": " << r.output;
         EXPECT_EQ(r.output, "frametimes: " + path + ": " + c.message + "\n") << c.name;
         // A bad baseline is refused the same way, and no plot is drawn.
-        const Result b = runTool(write("good.log", pass(1, "0.01")) + " --baseline " + path + " --plot " + dir + "/x.png");
+        const Result b =
+            runTool(write("good.log", pass(1, "0.01")) + " --baseline " + path + " --plot " + dir + "/x.png");
         EXPECT_EQ(b.exitCode, 1) << c.name;
         EXPECT_EQ(b.output, "frametimes: baseline " + path + ": " + c.message + "\n") << c.name;
         EXPECT_FALSE(exists("x.png"));

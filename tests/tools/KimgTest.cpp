@@ -53,8 +53,8 @@ TEST(KimgConvert, ThroughDdsWithMipsKeepsLevelZeroExactly)
         PixelFormat format;
         const char* ext;
     } cases[] = {
-        {PixelFormat::Rgb8, "tga"}, {PixelFormat::Rgba8, "tga"}, {PixelFormat::Rgb8, "bmp"},
-        {PixelFormat::Rgba8, "bmp"}, {PixelFormat::Rgb8, "pcx"}, {PixelFormat::Rgba8, "dds"},
+        {PixelFormat::Rgb8, "tga"},  {PixelFormat::Rgba8, "tga"}, {PixelFormat::Rgb8, "bmp"},
+        {PixelFormat::Rgba8, "bmp"}, {PixelFormat::Rgb8, "pcx"},  {PixelFormat::Rgba8, "dds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(pixelFormatName(c.format)) + " " + c.ext);
@@ -117,7 +117,8 @@ TEST(KimgConvert, ProcessingOptionsGiveTheLibrarysResults)
              i.convertTo(PixelFormat::Gray8);
              i.convertTo(PixelFormat::Rgb8);
          }},
-        {colour.c_str(), "--resize 16x8", "tga", [](ImageData& i) { i.resample(16, 8, ResampleFilter::Bilinear); }},
+        {colour.c_str(), "--resize 16x8", "tga",
+         [](ImageData& i) { i.resample(16, 8, ResampleFilter::Bilinear); }},
         {colour.c_str(), "--resize 64x33 --filter bicubic", "dds",
          [](ImageData& i) { i.resample(64, 33, ResampleFilter::Bicubic); }},
         {colour.c_str(), "--resize 7x5 --filter nearest", "tga",
@@ -170,9 +171,9 @@ TEST(KimgInfo, AgreesWithImageMagick)
     if (identify(dataPath("image/colour_rgb24.tga")).empty())
         GTEST_SKIP() << "ImageMagick's identify is not installed";
     std::vector<std::string> files;
-    for (const char* name : {"colour_rgb24.tga", "colour_rgb24_rle.tga", "colour_rgba32.tga", "colour_rgba32_rle.tga",
-                             "palette_8.tga", "colour_rgb24.bmp", "palette_8.bmp", "colour_rgb24.pcx",
-                             "palette_8.pcx"})
+    for (const char* name :
+         {"colour_rgb24.tga", "colour_rgb24_rle.tga", "colour_rgba32.tga", "colour_rgba32_rle.tga",
+          "palette_8.tga", "colour_rgb24.bmp", "palette_8.bmp", "colour_rgb24.pcx", "palette_8.pcx"})
         files.push_back(dataPath(std::string("image/") + name));
     // And what kimg writes, read back by identify.
     for (const char* ext : {"dds", "tga", "bmp", "pcx"}) {
@@ -193,11 +194,13 @@ TEST(KimgInfo, AgreesWithImageMagick)
         const json& d = all[i];
         EXPECT_EQ(d["file"], files[i]);
         const bool alpha = d["format"] == "rgba8";
-        const std::string ours = std::to_string(d["width"].get<int>()) + " " + std::to_string(d["height"].get<int>());
+        const std::string ours =
+            std::to_string(d["width"].get<int>()) + " " + std::to_string(d["height"].get<int>());
         const std::string theirs = identify(files[i]);
         // identify calls a picture with an alpha channel "True" or "Blend".
         EXPECT_EQ(theirs.substr(0, theirs.rfind(' ')), ours);
-        EXPECT_EQ(theirs.substr(theirs.rfind(' ') + 1) != "False" && theirs.substr(theirs.rfind(' ') + 1) != "Undefined",
+        EXPECT_EQ(theirs.substr(theirs.rfind(' ') + 1) != "False" &&
+                      theirs.substr(theirs.rfind(' ') + 1) != "Undefined",
                   alpha);
         EXPECT_EQ(d["fileBytes"].get<size_t>(), readText(files[i]).size());
         EXPECT_EQ(d["levels"].get<int>(), i + 4 == files.size() ? 6 : 1);
@@ -233,8 +236,8 @@ TEST(KimgDiff, MeasuresDifferences)
     ASSERT_TRUE(base.save(a.c_str(), true));
     ASSERT_TRUE(base.save(same.c_str(), true));
     ImageData other(base);
-    other.getPixels()[5 * 3 + 1] ^= 0x10; // texel 5, green, by 16
-    other.getPixels()[9 * 3] = uint8_t(other.getPixels()[9 * 3] + 3); // texel 9, red, by 3 (wrapping or not)
+    other.getPixels()[5 * 3 + 1] ^= 0x10;                              // texel 5, green, by 16
+    other.getPixels()[9 * 3] = uint8_t(other.getPixels()[9 * 3] + 3);  // texel 9, red, by 3 (wrapping or not)
     ASSERT_TRUE(other.save(changed.c_str(), true));
     ImageData opaque(base);
     ASSERT_TRUE(opaque.convertTo(PixelFormat::Rgba8));
@@ -267,4 +270,4 @@ TEST(KimgDiff, MeasuresDifferences)
         std::remove(f.c_str());
 }
 
-} // namespace
+}  // namespace

@@ -58,10 +58,7 @@ json infoJson(const std::string& file)
     return json::parse(run.out, nullptr, false);
 }
 
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 TEST(KmdlConvert, ObjToModelToObjKeepsTrianglesCornersAndAttributes)
 {
@@ -136,10 +133,13 @@ TEST(KmdlConvert, OptionsChangeTheModel)
          [&](const DrawBatch& b) {
              for (int32_t v = 0; v < b.vertexCount; ++v)
                  for (int k = 0; k < 3; ++k)
-                     EXPECT_FLOAT_EQ(component(b, v, *b.attribute(Position, 0), k), 2.5f * component(p, v, position, k));
+                     EXPECT_FLOAT_EQ(component(b, v, *b.attribute(Position, 0), k),
+                                     2.5f * component(p, v, position, k));
          }},
         {"--flip",
-         [&](const DrawBatch& b) { EXPECT_EQ(indexList(b), (std::vector<uint32_t>{2, 1, 0, 5, 4, 3})); }},
+         [&](const DrawBatch& b) {
+             EXPECT_EQ(indexList(b), (std::vector<uint32_t>{2, 1, 0, 5, 4, 3}));
+         }},
         {"--weld",
          [&](const DrawBatch& b) {
              EXPECT_EQ(b.vertexCount, 4);
@@ -267,4 +267,4 @@ TEST(KmdlInfo, OutsideModelsMatchAnIndependentParser)
         GTEST_SKIP() << "assimp-testmodels is not installed";
 }
 
-} // namespace
+}  // namespace

@@ -7,10 +7,7 @@
 
 namespace {
 
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 void expectOneLineNaming(const ToolRun& run, const std::string& file, const std::string& reason)
 {
@@ -34,7 +31,7 @@ TEST(ToolErrors, ExitStatusAndOneLineForEachKindOfFault)
     const std::string dxt = std::string(LD_FUZZ_CORPUS) + "/dds/seed_dxt5.dds";
 
     const struct {
-        bool model; // kmdl, else kimg
+        bool model;  // kmdl, else kimg
         std::string args;
         int status;
         std::string named, reason;
@@ -160,7 +157,8 @@ TEST(ToolErrors, HelpForEachVerb)
         {true, "convert --help", {"--weld", "--weld-window", "--normals", "--flip", "--scale", "--quiet"}},
         {true, "info --help", {"--json", "--quiet"}},
         {false, "--help", {"convert", "info", "diff", "Exit status"}},
-        {false, "convert --help",
+        {false,
+         "convert --help",
          {"--mips", "--format", "--normalmap", "--resize", "--filter", "--decompress", "--quiet"}},
         {false, "info --help", {"--json"}},
         {false, "diff --help", {"--json"}},
@@ -175,4 +173,4 @@ TEST(ToolErrors, HelpForEachVerb)
     }
 }
 
-} // namespace
+}  // namespace

@@ -37,8 +37,8 @@ public:
     {
         std::vector<Run> shown;
         for (const Run& run : runs)
-            if (run.error_occurred
-                || (run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "median")) {
+            if (run.error_occurred ||
+                (run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "median")) {
                 shown.push_back(run);
                 if (!run.error_occurred)
                     medians_[run.run_name.str()] = run.GetAdjustedRealTime() / timeUnitScale(run.time_unit);
@@ -58,10 +58,14 @@ private:
     static double timeUnitScale(benchmark::TimeUnit unit)
     {
         switch (unit) {
-        case benchmark::kNanosecond: return 1e9;
-        case benchmark::kMicrosecond: return 1e6;
-        case benchmark::kMillisecond: return 1e3;
-        default: return 1.0;
+        case benchmark::kNanosecond:
+            return 1e9;
+        case benchmark::kMicrosecond:
+            return 1e6;
+        case benchmark::kMillisecond:
+            return 1e3;
+        default:
+            return 1.0;
         }
     }
     std::map<std::string, double> medians_;
@@ -112,7 +116,8 @@ inline int run(int argc, char** argv, const std::vector<Ratio>& ratios)
 {
     // Defaults first, so that flags given on the command line override them.
     std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=11", interleave = "--benchmark_enable_random_interleaving=true",
+    std::string repetitions = "--benchmark_repetitions=11",
+                interleave = "--benchmark_enable_random_interleaving=true",
                 aggregates = "--benchmark_report_aggregates_only=true";
     if (!hasFlag(argc, argv, "--benchmark_repetitions"))
         args.insert(args.begin() + 1, &repetitions[0]);
@@ -145,7 +150,7 @@ inline int run(int argc, char** argv, const std::vector<Ratio>& ratios)
     return 0;
 }
 
-} // namespace bench
+}  // namespace bench
 
-#define BENCH_MAIN(...)                                                                                          \
+#define BENCH_MAIN(...) \
     int main(int argc, char** argv) { return bench::run(argc, argv, {__VA_ARGS__}); }

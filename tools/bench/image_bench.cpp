@@ -49,7 +49,6 @@ const bool heapKeepsBlocks = [] {
     return true;
 }();
 
-
 std::vector<uint8_t> randomBytes(size_t n, unsigned seed)
 {
     std::mt19937 random(seed);
@@ -109,8 +108,9 @@ SquishDecompressImage loadSquish()
 {
     void* library = dlopen("libsquish.so.0", RTLD_NOW);
     // squish::DecompressImage(u8* rgba, int width, int height, void const* blocks, int flags)
-    return library ? reinterpret_cast<SquishDecompressImage>(dlsym(library, "_ZN6squish15DecompressImageEPhiiPKvi"))
-                   : nullptr;
+    return library
+               ? reinterpret_cast<SquishDecompressImage>(dlsym(library, "_ZN6squish15DecompressImageEPhiiPKvi"))
+               : nullptr;
 }
 
 void DecodeDxt1_libsquish(benchmark::State& state)
@@ -184,7 +184,6 @@ void ResampleCubic_stb(benchmark::State& state)
 }
 BENCHMARK(ResampleCubic_stb)->Args({3, 0})->Args({4, 0})->Args({4, 1})->Unit(benchmark::kMicrosecond);
 
-
 void DecodeDxt_bcdec(benchmark::State& state)
 {
 #ifdef LD_HAVE_BCDEC
@@ -223,8 +222,8 @@ BENCHMARK(DecodeDxt_bcdec)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 constexpr int fileSize = 4096;
 
 enum FileKind { Tga24, Tga32, Tga24Rle, Tga32Rle, Tga8, Tga8Rle, Bmp24, Bmp32, Bmp8, fileKinds };
-const char* const kindNames[fileKinds] = {"Tga24", "Tga32", "Tga24Rle", "Tga32Rle", "Tga8", "Tga8Rle",
-                                          "Bmp24", "Bmp32", "Bmp8"};
+const char* const kindNames[fileKinds] = {"Tga24",   "Tga32", "Tga24Rle", "Tga32Rle", "Tga8",
+                                          "Tga8Rle", "Bmp24", "Bmp32",    "Bmp8"};
 
 // Half the picture in runs of 32 equal pixels and half changing at every pixel: coded
 // files with both kinds of packet.
@@ -281,8 +280,8 @@ std::vector<uint8_t> encode(const std::vector<uint8_t>& pixels, PixelFormat form
 // A grey picture's file (colour-mapped with a grey ramp) given a colourful map instead.
 std::vector<uint8_t> colourMapped(const char* name, size_t mapOffset, size_t entryBytes, bool blocky)
 {
-    std::vector<uint8_t> file =
-        encode(blocky ? blockyPicture(fileSize, fileSize, 1) : picture(fileSize, fileSize, 1), PixelFormat::Gray8, name);
+    std::vector<uint8_t> file = encode(
+        blocky ? blockyPicture(fileSize, fileSize, 1) : picture(fileSize, fileSize, 1), PixelFormat::Gray8, name);
     for (int k = 0; k < 256; ++k) {
         uint8_t* e = &file[mapOffset + size_t(k) * entryBytes];
         e[0] = uint8_t(k);
@@ -293,8 +292,8 @@ std::vector<uint8_t> colourMapped(const char* name, size_t mapOffset, size_t ent
 }
 
 struct TestFile {
-    const char* name; // for the extension
-    int channels;     // of the decoded picture
+    const char* name;  // for the extension
+    int channels;      // of the decoded picture
     std::vector<uint8_t> bytes;
 };
 
@@ -305,19 +304,35 @@ const TestFile& testFile(int kind)
     if (!f.bytes.empty())
         return f;
     switch (kind) {
-    case Tga24: f = {"bench.tga", 3, encode(picture(fileSize, fileSize, 3), PixelFormat::Rgb8, "bench.tga")}; break;
-    case Tga32: f = {"bench.tga", 4, encode(picture(fileSize, fileSize, 4), PixelFormat::Rgba8, "bench.tga")}; break;
+    case Tga24:
+        f = {"bench.tga", 3, encode(picture(fileSize, fileSize, 3), PixelFormat::Rgb8, "bench.tga")};
+        break;
+    case Tga32:
+        f = {"bench.tga", 4, encode(picture(fileSize, fileSize, 4), PixelFormat::Rgba8, "bench.tga")};
+        break;
     case Tga24Rle:
-        f = {"bench.tga", 3, runLengthTga(encode(blockyPicture(fileSize, fileSize, 3), PixelFormat::Rgb8, "bench.tga"), 18, 3)};
+        f = {"bench.tga", 3,
+             runLengthTga(encode(blockyPicture(fileSize, fileSize, 3), PixelFormat::Rgb8, "bench.tga"), 18, 3)};
         break;
     case Tga32Rle:
-        f = {"bench.tga", 4, runLengthTga(encode(blockyPicture(fileSize, fileSize, 4), PixelFormat::Rgba8, "bench.tga"), 18, 4)};
+        f = {"bench.tga", 4,
+             runLengthTga(encode(blockyPicture(fileSize, fileSize, 4), PixelFormat::Rgba8, "bench.tga"), 18, 4)};
         break;
-    case Tga8: f = {"bench.tga", 3, colourMapped("bench.tga", 18, 3, false)}; break;
-    case Tga8Rle: f = {"bench.tga", 3, runLengthTga(colourMapped("bench.tga", 18, 3, true), 18 + 768, 1)}; break;
-    case Bmp24: f = {"bench.bmp", 3, encode(picture(fileSize, fileSize, 3), PixelFormat::Rgb8, "bench.bmp")}; break;
-    case Bmp32: f = {"bench.bmp", 4, encode(picture(fileSize, fileSize, 4), PixelFormat::Rgba8, "bench.bmp")}; break;
-    case Bmp8: f = {"bench.bmp", 3, colourMapped("bench.bmp", 54, 4, false)}; break;
+    case Tga8:
+        f = {"bench.tga", 3, colourMapped("bench.tga", 18, 3, false)};
+        break;
+    case Tga8Rle:
+        f = {"bench.tga", 3, runLengthTga(colourMapped("bench.tga", 18, 3, true), 18 + 768, 1)};
+        break;
+    case Bmp24:
+        f = {"bench.bmp", 3, encode(picture(fileSize, fileSize, 3), PixelFormat::Rgb8, "bench.bmp")};
+        break;
+    case Bmp32:
+        f = {"bench.bmp", 4, encode(picture(fileSize, fileSize, 4), PixelFormat::Rgba8, "bench.bmp")};
+        break;
+    case Bmp8:
+        f = {"bench.bmp", 3, colourMapped("bench.bmp", 54, 4, false)};
+        break;
     }
     return f;
 }
@@ -343,7 +358,8 @@ void checkFiles()
         ImageData ours;
         stbi_uc* theirs = decodeStb(file);
         const size_t bytes = size_t(fileSize) * fileSize * file.channels;
-        filesAgree[kind] = decodeOurs(file, ours) && theirs && formatChannelCount(ours.getFormat()) == file.channels &&
+        filesAgree[kind] = decodeOurs(file, ours) && theirs &&
+                           formatChannelCount(ours.getFormat()) == file.channels &&
                            std::memcmp(ours.getPixels(), theirs, bytes) == 0;
         std::printf("%-9s %9zu bytes: ours and stb_image %s\n", kindNames[kind], file.bytes.size(),
                     filesAgree[kind] ? "decode the same pixels" : "DIFFER (not timed)");
@@ -413,9 +429,9 @@ void Floor_memcpy(benchmark::State& state, int kind, bool fresh)
     state.SetItemsProcessed(int64_t(state.iterations()) * fileSize * fileSize);
 }
 
-#define LD_DECODE_BENCH(kind)                                                               \
-    BENCHMARK_CAPTURE(Decode, kind, kind, false)->Unit(benchmark::kMillisecond);             \
-    BENCHMARK_CAPTURE(Decode_stb, kind, kind, false)->Unit(benchmark::kMillisecond);         \
+#define LD_DECODE_BENCH(kind) \
+    BENCHMARK_CAPTURE(Decode, kind, kind, false)->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(Decode_stb, kind, kind, false)->Unit(benchmark::kMillisecond); \
     BENCHMARK_CAPTURE(Floor_memcpy, kind, kind, false)->Unit(benchmark::kMillisecond)
 LD_DECODE_BENCH(Tga24);
 LD_DECODE_BENCH(Tga32);
@@ -536,7 +552,7 @@ void BuildMipChain_stb(benchmark::State& state)
 }
 BENCHMARK(BuildMipChain_stb)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -564,9 +580,11 @@ int main(int argc, char** argv)
          {"BMP 32-bit, share of the memcpy floor", "Decode/Bmp32", "Floor_memcpy/Bmp32", 0.5},
          {"BMP 8-bit colour-mapped vs stb_image", "Decode/Bmp8", "Decode_stb/Bmp8", 1.0},
          {"TGA 24-bit, fresh pages, vs stb_image", "Decode/Tga24_FreshPages", "Decode_stb/Tga24_FreshPages", 1.0},
-         {"TGA 24-bit, fresh pages, share of the floor", "Decode/Tga24_FreshPages", "Floor_memcpy/Tga24_FreshPages", 0.0},
+         {"TGA 24-bit, fresh pages, share of the floor", "Decode/Tga24_FreshPages",
+          "Floor_memcpy/Tga24_FreshPages", 0.0},
          {"TGA 32-bit, fresh pages, vs stb_image", "Decode/Tga32_FreshPages", "Decode_stb/Tga32_FreshPages", 1.0},
-         {"TGA 32-bit, fresh pages, share of the floor", "Decode/Tga32_FreshPages", "Floor_memcpy/Tga32_FreshPages", 0.0},
+         {"TGA 32-bit, fresh pages, share of the floor", "Decode/Tga32_FreshPages",
+          "Floor_memcpy/Tga32_FreshPages", 0.0},
          {"mip chain in place vs plain 2x2 loop in place", "BuildMipChain", "BuildMipChain_plain", 1.0},
          {"mip chain in place vs stb_image_resize box", "BuildMipChain", "BuildMipChain_stb", 1.0},
          {"DXT1 to RGBA vs bcdec", "DecodeDxt1/4", "DecodeDxt_bcdec/0", 1.0},

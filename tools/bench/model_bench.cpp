@@ -110,8 +110,8 @@ struct CornerKey {
 struct CornerHash {
     size_t operator()(const CornerKey& k) const
     {
-        uint64_t h = (uint64_t(k.p) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k.t) * 0xC2B2AE3D27D4EB4Full)
-                     ^ (uint64_t(k.n) * 0x165667B19E3779F9ull);
+        uint64_t h = (uint64_t(k.p) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k.t) * 0xC2B2AE3D27D4EB4Full) ^
+                     (uint64_t(k.n) * 0x165667B19E3779F9ull);
         return size_t(h ^ (h >> 29));
     }
 };
@@ -120,13 +120,17 @@ struct CornerHash {
 // vertex number, the vertex written on first use.
 class Dedup {
 public:
-    Dedup(Imported& out, size_t corners) : out_(out) { map_.reserve(corners / 2); out_.indices.reserve(corners); }
+    Dedup(Imported& out, size_t corners) : out_(out)
+    {
+        map_.reserve(corners / 2);
+        out_.indices.reserve(corners);
+    }
     void corner(const CornerKey& k, const float* position, const float* normal, const float* texCoord)
     {
         auto [it, fresh] = map_.try_emplace(k, uint32_t(map_.size()));
         if (fresh) {
-            out_.vertices.insert(out_.vertices.end(), {position[0], position[1], position[2], -normal[0], -normal[1],
-                                                       -normal[2], texCoord[0], texCoord[1]});
+            out_.vertices.insert(out_.vertices.end(), {position[0], position[1], position[2], -normal[0],
+                                                       -normal[1], -normal[2], texCoord[0], texCoord[1]});
         }
         out_.indices.push_back(it->second);
     }
@@ -194,8 +198,8 @@ bool importFastObj(const char* path, Imported& out)
         for (unsigned k = 2; k < n; ++k)
             for (unsigned c : {0u, k - 1, k}) {
                 const fastObjIndex& i = corner[c];
-                dedup.corner(CornerKey{i.p, i.t, i.n}, &m->positions[size_t(i.p) * 3], &m->normals[size_t(i.n) * 3],
-                             &m->texcoords[size_t(i.t) * 2]);
+                dedup.corner(CornerKey{i.p, i.t, i.n}, &m->positions[size_t(i.p) * 3],
+                             &m->normals[size_t(i.n) * 3], &m->texcoords[size_t(i.t) * 2]);
             }
         corner += n;
     }
@@ -211,7 +215,8 @@ void checkEqual(const char* name, bool (*import)(const char*, Imported&))
         const bool ok = importOurs(objPath(which), ours) && import(objPath(which), theirs);
         const bool same = ok && ours.indices == theirs.indices && ours.vertices == theirs.vertices;
         std::printf("%s on %s: %s (%zu vertices, %zu indexes)\n", name, which ? "faceted" : "smooth",
-                    same ? "output equal to ours" : "OUTPUT DIFFERS", ours.vertices.size() / 8, ours.indices.size());
+                    same ? "output equal to ours" : "OUTPUT DIFFERS", ours.vertices.size() / 8,
+                    ours.indices.size());
     }
 }
 
@@ -321,7 +326,7 @@ BENCHMARK(BM_TinyObjDedup)->Arg(0)->Arg(1)->ArgName("faceted")->Unit(benchmark::
 BENCHMARK(BM_MeshLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRecordRead)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -334,11 +339,15 @@ int main(int argc, char** argv)
         std::printf("fast_obj not found: set LD_BENCH_PEERS to a folder holding fast_obj.h\n");
 #endif
     }
-    return bench::run(argc, argv,
-                      {{"Mesh::load vs plain record read (within 1.2x)", "BM_MeshLoad", "BM_PlainRecordRead", 1 / 1.2},
-                       {"importObj smooth vs fast_obj + hash map", "BM_ImportObj/faceted:0", "BM_FastObjDedup/faceted:0", 1.0},
-                       {"importObj faceted vs fast_obj + hash map", "BM_ImportObj/faceted:1", "BM_FastObjDedup/faceted:1", 1.0},
-                       {"importObj smooth vs tinyobjloader + hash map", "BM_ImportObj/faceted:0", "BM_TinyObjDedup/faceted:0", 1.0},
-                       {"importObj faceted vs tinyobjloader + hash map", "BM_ImportObj/faceted:1", "BM_TinyObjDedup/faceted:1", 1.0},
-                       {"importObj smooth vs fast_obj parse alone", "BM_ImportObj/faceted:0", "BM_FastObjParse/faceted:0", 0.0}});
+    return bench::run(
+        argc, argv,
+        {{"Mesh::load vs plain record read (within 1.2x)", "BM_MeshLoad", "BM_PlainRecordRead", 1 / 1.2},
+         {"importObj smooth vs fast_obj + hash map", "BM_ImportObj/faceted:0", "BM_FastObjDedup/faceted:0", 1.0},
+         {"importObj faceted vs fast_obj + hash map", "BM_ImportObj/faceted:1", "BM_FastObjDedup/faceted:1", 1.0},
+         {"importObj smooth vs tinyobjloader + hash map", "BM_ImportObj/faceted:0", "BM_TinyObjDedup/faceted:0",
+          1.0},
+         {"importObj faceted vs tinyobjloader + hash map", "BM_ImportObj/faceted:1", "BM_TinyObjDedup/faceted:1",
+          1.0},
+         {"importObj smooth vs fast_obj parse alone", "BM_ImportObj/faceted:0", "BM_FastObjParse/faceted:0",
+          0.0}});
 }

@@ -84,7 +84,7 @@ void negateFloatNormals(Mesh& mesh)
     }
 }
 
-} // namespace
+}  // namespace
 
 ModelFileKind modelFileKind(const std::string& path)
 {
@@ -98,10 +98,10 @@ ModelFileKind modelFileKind(const std::string& path)
 bool readModel(Mesh& mesh, const std::string& path, std::string& why)
 {
     const ModelFileKind kind = modelFileKind(path);
-    return readThrough(path, kind != ModelFileKind::Unknown, "not an .obj or .kmdl file",
-                       kind == ModelFileKind::Obj ? "not OBJ text the importer reads" : "not a model file",
-                       [&] { return kind == ModelFileKind::Obj ? mesh.importObj(path.c_str()) : mesh.load(path.c_str()); },
-                       why);
+    return readThrough(
+        path, kind != ModelFileKind::Unknown, "not an .obj or .kmdl file",
+        kind == ModelFileKind::Obj ? "not OBJ text the importer reads" : "not a model file",
+        [&] { return kind == ModelFileKind::Obj ? mesh.importObj(path.c_str()) : mesh.load(path.c_str()); }, why);
 }
 
 bool prepareModel(Mesh& mesh, const ModelOptions& options, std::string& why)
@@ -173,17 +173,22 @@ PictureFileKind pictureFileKind(const std::string& path)
 const char* pictureFileKindName(PictureFileKind kind)
 {
     switch (kind) {
-    case PictureFileKind::Dds: return "DDS";
-    case PictureFileKind::Tga: return "TGA";
-    case PictureFileKind::Bmp: return "BMP";
-    case PictureFileKind::Pcx: return "PCX";
-    default: return "unknown";
+    case PictureFileKind::Dds:
+        return "DDS";
+    case PictureFileKind::Tga:
+        return "TGA";
+    case PictureFileKind::Bmp:
+        return "BMP";
+    case PictureFileKind::Pcx:
+        return "PCX";
+    default:
+        return "unknown";
     }
 }
 
 const char* pixelFormatName(PixelFormat format)
 {
-    static const char* const names[] = {"none",   "gray8",  "rgb8", "rgba8", "gray32f", "rgb32f",
+    static const char* const names[] = {"none",    "gray8",  "rgb8", "rgba8", "gray32f", "rgb32f",
                                         "rgba32f", "rgb565", "dxt1", "dxt3",  "dxt5"};
     const int f = static_cast<int>(format);
     return f >= 0 && f <= 10 ? names[f] : "none";
@@ -198,7 +203,8 @@ bool writerTakes(PictureFileKind kind, PixelFormat format)
     case PictureFileKind::Bmp:
     case PictureFileKind::Pcx:
         return format == PixelFormat::Gray8 || format == PixelFormat::Rgb8 || format == PixelFormat::Rgba8;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -219,9 +225,9 @@ std::string checkPictureOptions(const PictureOptions& o, PictureFileKind target)
 
 bool readPicture(ImageData& image, const std::string& path, std::string& why)
 {
-    return readThrough(path, pictureFileKind(path) != PictureFileKind::Unknown, "not a .dds, .tga, .bmp or .pcx file",
-                       "not a picture the reader takes",
-                       [&] { return image.load(path.c_str(), true, MipMode::Single); }, why);
+    return readThrough(
+        path, pictureFileKind(path) != PictureFileKind::Unknown, "not a .dds, .tga, .bmp or .pcx file",
+        "not a picture the reader takes", [&] { return image.load(path.c_str(), true, MipMode::Single); }, why);
 }
 
 int storedLevelCount(const std::string& path)
@@ -271,10 +277,11 @@ bool preparePicture(ImageData& image, const PictureOptions& o, PictureFileKind t
     if (o.mips) {
         const int w = nearestPowerOfTwo(image.getWidth()), h = nearestPowerOfTwo(image.getHeight());
         if (w != image.getWidth() || h != image.getHeight()) {
-            note = "resized " + std::to_string(image.getWidth()) + "x" + std::to_string(image.getHeight()) + " to " +
-                   std::to_string(w) + "x" + std::to_string(h) + " for the mip chain";
+            note = "resized " + std::to_string(image.getWidth()) + "x" + std::to_string(image.getHeight()) +
+                   " to " + std::to_string(w) + "x" + std::to_string(h) + " for the mip chain";
             if (!image.resample(w, h, ResampleFilter::Bilinear)) {
-                why = std::string("cannot resize ") + pixelFormatName(image.getFormat()) + " pixels for a mip chain";
+                why =
+                    std::string("cannot resize ") + pixelFormatName(image.getFormat()) + " pixels for a mip chain";
                 return false;
             }
         }
@@ -290,10 +297,9 @@ bool writePicture(const ImageData& image, const std::string& path, std::string& 
 {
     const PictureFileKind kind = pictureFileKind(path);
     if (!writerTakes(kind, image.getFormat())) {
-        why = kind == PictureFileKind::Unknown
-                  ? std::string("not a .dds, .tga, .bmp or .pcx file")
-                  : std::string(pictureFileKindName(kind)) + " files do not hold " + pixelFormatName(image.getFormat()) +
-                        " pixels";
+        why = kind == PictureFileKind::Unknown ? std::string("not a .dds, .tga, .bmp or .pcx file")
+                                               : std::string(pictureFileKindName(kind)) + " files do not hold " +
+                                                     pixelFormatName(image.getFormat()) + " pixels";
         return false;
     }
     return writeReplacing(path, why, [&](const char* p) { return image.save(p, true); });

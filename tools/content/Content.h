@@ -18,10 +18,10 @@ ModelFileKind modelFileKind(const std::string& path);
 
 struct ModelOptions {
     bool weld = false;
-    int weldWindow = 64;  // how many earlier vertices each vertex is compared with
-    bool normals = false; // replace the normals by area-weighted smooth ones
-    bool flip = false;    // reverse the winding of every primitive
-    float scale = 1.0f;   // positions are multiplied by it
+    int weldWindow = 64;   // how many earlier vertices each vertex is compared with
+    bool normals = false;  // replace the normals by area-weighted smooth ones
+    bool flip = false;     // reverse the winding of every primitive
+    float scale = 1.0f;    // positions are multiplied by it
 };
 
 // OBJ text (imported into one batch) or a model file, by the extension.
@@ -46,13 +46,13 @@ const char* pixelFormatName(PixelFormat format);
 bool writerTakes(PictureFileKind kind, PixelFormat format);
 
 struct PictureOptions {
-    bool mips = false;                      // a full chain, built from level 0
-    PixelFormat format = PixelFormat::None; // converted to it; None keeps the format
-    bool normalMap = false;                 // a normal map from the picture as heights
+    bool mips = false;                       // a full chain, built from level 0
+    PixelFormat format = PixelFormat::None;  // converted to it; None keeps the format
+    bool normalMap = false;                  // a normal map from the picture as heights
     float normalScale = 1.0f;
-    int width = 0, height = 0; // resampled to this size first when not 0
+    int width = 0, height = 0;  // resampled to this size first when not 0
     ResampleFilter filter = ResampleFilter::Bilinear;
-    bool decompress = false; // DXT blocks decoded to 8-bit texels
+    bool decompress = false;  // DXT blocks decoded to 8-bit texels
 };
 
 // What is wrong with the options for a file of `target` kind, before anything is read;
@@ -66,6 +66,6 @@ int storedLevelCount(const std::string& path);
 // turns 5-6-5 pixels into 8-bit ones where a later step or the target needs that. A mip
 // chain needs power-of-two sizes: others are resampled to the nearest ones the way the
 // loader does, and `note` says so.
-bool preparePicture(ImageData& image, const PictureOptions& options, PictureFileKind target,
-                    std::string& why, std::string& note);
+bool preparePicture(ImageData& image, const PictureOptions& options, PictureFileKind target, std::string& why,
+                    std::string& note);
 bool writePicture(const ImageData& image, const std::string& path, std::string& why);

@@ -144,7 +144,7 @@ void Progress::finish(const std::string& summary)
     const double s = seconds();
     if (!quiet_ && s >= 1.0)
         std::fprintf(stderr, "%s: %s, %.1f s\n", tool_.c_str(), summary.c_str(), s);
-    quiet_ = true; // once
+    quiet_ = true;  // once
 }
 
 void Progress::abandon()

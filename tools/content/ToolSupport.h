@@ -14,9 +14,9 @@
 
 enum ExitStatus : int {
     ExitOk = 0,
-    ExitBadInput = 1, // a file could not be read or written
-    ExitBadUsage = 2, // the command line is wrong
-    ExitDiffer = 3,   // kimg diff: the pictures differ
+    ExitBadInput = 1,  // a file could not be read or written
+    ExitBadUsage = 2,  // the command line is wrong
+    ExitDiffer = 3,    // kimg diff: the pictures differ
 };
 
 // Parses the command line. -1 means go on; otherwise the status to exit with, after the

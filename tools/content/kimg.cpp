@@ -19,10 +19,7 @@ namespace {
 
 const char* const kTool = "kimg";
 
-bool checkReadable(const std::string& path)
-{
-    return pictureFileKind(path) != PictureFileKind::Unknown;
-}
+bool checkReadable(const std::string& path) { return pictureFileKind(path) != PictureFileKind::Unknown; }
 
 std::string sizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
@@ -103,7 +100,8 @@ int diff(const std::string& a, const std::string& b, bool asJson)
     json d{{"a", a}, {"b", b}};
     if (first.getWidth() != second.getWidth() || first.getHeight() != second.getHeight()) {
         d["equal"] = false;
-        d["sizes"] = {sizeText(first.getWidth(), first.getHeight()), sizeText(second.getWidth(), second.getHeight())};
+        d["sizes"] = {sizeText(first.getWidth(), first.getHeight()),
+                      sizeText(second.getWidth(), second.getHeight())};
         if (asJson)
             printJson(d);
         else
@@ -114,8 +112,9 @@ int diff(const std::string& a, const std::string& b, bool asJson)
     }
     // Compared with as many channels as the richer picture has; a missing alpha is 255.
     const int channels = std::max(formatChannelCount(first.getFormat()), formatChannelCount(second.getFormat()));
-    const PixelFormat common =
-        channels == 4 ? PixelFormat::Rgba8 : channels == 3 ? PixelFormat::Rgb8 : PixelFormat::Gray8;
+    const PixelFormat common = channels == 4   ? PixelFormat::Rgba8
+                               : channels == 3 ? PixelFormat::Rgb8
+                                               : PixelFormat::Gray8;
     first.convertTo(common);
     second.convertTo(common);
     const size_t texels = size_t(first.getWidth()) * first.getHeight();
@@ -161,11 +160,12 @@ int diff(const std::string& a, const std::string& b, bool asJson)
     return differing == 0 ? ExitOk : ExitDiffer;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"Converts pictures between DDS, TGA, BMP and PCX, tells what they hold and compares them.", kTool};
+    CLI::App app{"Converts pictures between DDS, TGA, BMP and PCX, tells what they hold and compares them.",
+                 kTool};
     app.require_subcommand(1);
     app.footer("Exit status: 0 done (diff: equal), 1 a file could not be read or written, 2 bad usage,\n"
                "3 diff: the pictures differ. 'kimg VERB --help' describes a verb.");
@@ -175,10 +175,12 @@ int main(int argc, char** argv)
     PictureOptions options;
     bool quiet = false;
     convertVerb->add_option("input", in, "The .dds, .tga, .bmp or .pcx file to read (level 0)")->required();
-    convertVerb->add_option("output", out, "The .dds, .tga, .bmp or .pcx file to write (replaced only when complete)")
+    convertVerb
+        ->add_option("output", out, "The .dds, .tga, .bmp or .pcx file to write (replaced only when complete)")
         ->required();
-    convertVerb->add_flag("--mips", options.mips,
-                          "Write a full mip chain built from level 0 (DDS only; sizes are rounded to powers of two)");
+    convertVerb->add_flag(
+        "--mips", options.mips,
+        "Write a full mip chain built from level 0 (DDS only; sizes are rounded to powers of two)");
     convertVerb->add_option("--format", formatName, "Convert the pixels to this format")
         ->check(CLI::IsMember({"gray8", "rgb8", "rgba8"}));
     CLI::Option* normalMap = convertVerb->add_option(
@@ -198,7 +200,8 @@ int main(int argc, char** argv)
     infoVerb->add_flag("--json", asJson, "One JSON array on stdout, an object per file");
 
     CLI::App* diffVerb = app.add_subcommand(
-        "diff", "Largest and mean per-channel difference of two pictures' level 0 and the count of differing texels");
+        "diff",
+        "Largest and mean per-channel difference of two pictures' level 0 and the count of differing texels");
     std::string a, b;
     diffVerb->add_option("a", a, "The first picture")->required();
     diffVerb->add_option("b", b, "The second picture")->required();

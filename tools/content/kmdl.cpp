@@ -19,11 +19,16 @@ const char* const kTool = "kmdl";
 const char* attributeTypeName(int32_t type)
 {
     switch (type) {
-    case Position: return "position";
-    case Normal: return "normal";
-    case TexCoord: return "texcoord";
-    case Color: return "color";
-    default: return "unknown";
+    case Position:
+        return "position";
+    case Normal:
+        return "normal";
+    case TexCoord:
+        return "texcoord";
+    case Color:
+        return "color";
+    default:
+        return "unknown";
     }
 }
 
@@ -178,8 +183,8 @@ int convert(const std::string& in, const std::string& out, const ModelOptions& o
     progress.stage("writing " + out);
     if (!writeModel(mesh, out, why))
         return progress.fail(out, why);
-    progress.finish(in + ": " + byteCountText(fileByteCount(in)) + " read, " + std::to_string(triangleCount(mesh)) +
-                    " triangles written to " + out);
+    progress.finish(in + ": " + byteCountText(fileByteCount(in)) + " read, " +
+                    std::to_string(triangleCount(mesh)) + " triangles written to " + out);
     return ExitOk;
 }
 
@@ -209,7 +214,7 @@ int info(const std::vector<std::string>& files, bool asJson, bool quiet)
     return status;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -225,10 +230,11 @@ int main(int argc, char** argv)
     convertVerb->add_option("input", in, "The .obj or .kmdl file to read")->required();
     convertVerb->add_option("output", out, "The .kmdl or .obj file to write (replaced only when complete)")
         ->required();
-    CLI::Option* weld =
-        convertVerb->add_flag("--weld", options.weld, "Merge equal vertices that lie close together in the vertex list");
-    convertVerb->add_option("--weld-window", options.weldWindow,
-                            "How many earlier vertices each vertex is compared with (default 64)")
+    CLI::Option* weld = convertVerb->add_flag("--weld", options.weld,
+                                              "Merge equal vertices that lie close together in the vertex list");
+    convertVerb
+        ->add_option("--weld-window", options.weldWindow,
+                     "How many earlier vertices each vertex is compared with (default 64)")
         ->check(CLI::Range(1, 1 << 20))
         ->needs(weld);
     convertVerb->add_flag("--normals", options.normals, "Replace the normals by smooth, area-weighted ones");
@@ -240,7 +246,8 @@ int main(int argc, char** argv)
         "info", "Batches, vertex and index counts, attributes, index size, bounds and file size of models");
     std::vector<std::string> files;
     bool asJson = false;
-    infoVerb->add_option("files", files, "The .kmdl or .obj files (OBJ text as the importer makes it)")->required();
+    infoVerb->add_option("files", files, "The .kmdl or .obj files (OBJ text as the importer makes it)")
+        ->required();
     infoVerb->add_flag("--json", asJson, "One JSON array on stdout, an object per file");
     infoVerb->add_flag("-q,--quiet", quiet, "No progress line");
 

@@ -92,7 +92,7 @@ float fbm(float x, float y, int period, uint32_t seed, int octaves = 4)
 struct Block {
     int id;
     float edge;
-    float u, v; // 0..1 inside the block
+    float u, v;  // 0..1 inside the block
 };
 
 Block blockAt(int x, int y, int w, int h, int shift)
@@ -367,8 +367,7 @@ public:
     // from the position along the tangents `s` and `t` (t runs down the picture), in
     // units of `scale` world units per repeat. Each quad has vertices of its own, so the
     // smooth normals keep the room's edges sharp.
-    void quad(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, Vector3 normal, Vector3 s, Vector3 t,
-              float scale)
+    void quad(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, Vector3 normal, Vector3 s, Vector3 t, float scale)
     {
         if (dot(cross(p1 - p0, p2 - p0), normal) < 0)
             std::swap(p1, p3);
@@ -376,8 +375,8 @@ public:
         for (const Vector3& p : {p0, p1, p2, p3}) {
             vertices.insert(vertices.end(), {p.x, p.y, p.z, dot(p, s) / scale, dot(p, t) / scale});
         }
-        indices.insert(indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base,
-                                       uint16_t(base + 2), uint16_t(base + 3)});
+        indices.insert(indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
+                                       uint16_t(base + 3)});
     }
 
     // A quad showing the whole picture once: origin at the picture's bottom left, `u` along
@@ -394,8 +393,8 @@ public:
         const uint16_t base = uint16_t(vertices.size() / 5);
         for (int i = 0; i < 4; ++i)
             vertices.insert(vertices.end(), {p[i].x, p[i].y, p[i].z, st[i][0], st[i][1]});
-        indices.insert(indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base,
-                                       uint16_t(base + 2), uint16_t(base + 3)});
+        indices.insert(indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
+                                       uint16_t(base + 3)});
     }
 
     // A picture standing `depth` in front of a wall: the picture quad (as above) moved
@@ -416,11 +415,14 @@ public:
     void box(Vector3 lo, Vector3 hi, float scale)
     {
         const Vector3 X(1, 0, 0), Y(0, 1, 0), Z(0, 0, 1), down(0, -1, 0);
-        quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, X * -1.0f, Z, down, scale);
+        quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, X * -1.0f, Z, down,
+             scale);
         quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, X, Z, down, scale);
-        quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, Y * -1.0f, X, Z, scale);
+        quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, Y * -1.0f, X, Z,
+             scale);
         quad({lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, Y, X, Z, scale);
-        quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, Z * -1.0f, X, down, scale);
+        quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, Z * -1.0f, X, down,
+             scale);
         quad({lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, Z, X, down, scale);
     }
 
@@ -434,8 +436,8 @@ public:
             const Vector3 out = dirs[i], side = dirs[(i + 1) % 4];
             const Vector3 b0 = c + out * r0 + Vector3(0, y0, 0), b1 = c + out * r1 + Vector3(0, y1, 0);
             const Vector3 normal = normalized(out * (y1 - y0) + Vector3(0, r0 - r1, 0));
-            quad(b0 - side * r0, b0 + side * r0, b1 + side * r1, b1 - side * r1, normal, side,
-                 Vector3(0, -1, 0), scale);
+            quad(b0 - side * r0, b0 + side * r0, b1 + side * r1, b1 - side * r1, normal, side, Vector3(0, -1, 0),
+                 scale);
         }
     }
 
@@ -460,15 +462,27 @@ public:
 };
 
 // Room bounds: y is up, the camera starts at (0, 0, -600) looking along +z.
-constexpr float kHalf = 1024;   // walls at x, z = +-kHalf
+constexpr float kHalf = 1024;  // walls at x, z = +-kHalf
 constexpr float kFloor = -256;
-constexpr float kBaseTop = -192; // skirting
-constexpr float kBand = 256;     // brick wall below, stone band above
-constexpr float kCove = 384;     // where the slanted cove starts
+constexpr float kBaseTop = -192;  // skirting
+constexpr float kBand = 256;      // brick wall below, stone band above
+constexpr float kCove = 384;      // where the slanted cove starts
 constexpr float kCeiling = 448;
-constexpr float kInset = 64;     // the cove's depth and the skirting's is half of it
+constexpr float kInset = 64;  // the cove's depth and the skirting's is half of it
 
-enum BatchIndex { FloorB, WallB, UpperWallB, BaseB, CoveB, PillarCapB, PanelB, ShaftB, WindowB, LampB, BatchCount };
+enum BatchIndex {
+    FloorB,
+    WallB,
+    UpperWallB,
+    BaseB,
+    CoveB,
+    PillarCapB,
+    PanelB,
+    ShaftB,
+    WindowB,
+    LampB,
+    BatchCount
+};
 
 // One strip along each wall, between height y0 at distance d0 from the wall and y1 at d1,
 // mitred at the corners; faces into the room.
@@ -476,8 +490,11 @@ void wallStrips(BatchBuilder& b, float y0, float d0, float y1, float d1, float s
 {
     for (int w = 0; w < 4; ++w) {
         // Wall w's outward direction and its run along the wall.
-        const Vector3 out = w == 0 ? Vector3(0, 0, 1) : w == 1 ? Vector3(1, 0, 0) : w == 2 ? Vector3(0, 0, -1) : Vector3(-1, 0, 0);
-        const Vector3 run = cross(Vector3(0, 1, 0), out); // along the wall
+        const Vector3 out = w == 0   ? Vector3(0, 0, 1)
+                            : w == 1 ? Vector3(1, 0, 0)
+                            : w == 2 ? Vector3(0, 0, -1)
+                                     : Vector3(-1, 0, 0);
+        const Vector3 run = cross(Vector3(0, 1, 0), out);  // along the wall
         const float e0 = kHalf - d0, e1 = kHalf - d1;
         const Vector3 a0 = out * e0 + Vector3(0, y0, 0), a1 = out * e1 + Vector3(0, y1, 0);
         Vector3 normal = out * -(y1 - y0) + Vector3(0, d0 - d1, 0);
@@ -494,8 +511,8 @@ Mesh* buildRoom()
     BatchBuilder b[BatchCount];
 
     // Floor, walls, stone band, skirting and the slanted cove up to the ceiling.
-    b[FloorB].quad({-kHalf, kFloor, -kHalf}, {kHalf, kFloor, -kHalf}, {kHalf, kFloor, kHalf}, {-kHalf, kFloor, kHalf},
-                   {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, 256);
+    b[FloorB].quad({-kHalf, kFloor, -kHalf}, {kHalf, kFloor, -kHalf}, {kHalf, kFloor, kHalf},
+                   {-kHalf, kFloor, kHalf}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, 256);
     wallStrips(b[WallB], kBaseTop, 0, kBand, 0, 256);
     wallStrips(b[UpperWallB], kBand, 0, kCove, 0, 256);
     b[UpperWallB].quad({-kHalf + kInset, kCeiling, -kHalf + kInset}, {kHalf - kInset, kCeiling, -kHalf + kInset},
@@ -520,11 +537,12 @@ Mesh* buildRoom()
     // depth buffer to keep them apart at the far end of the room.
     for (float side : {-1.0f, 1.0f})
         for (float pz : {-190.0f, 190.0f})
-            b[PanelB].plaque({side * kHalf, -128, pz + side * 120}, {0, 0, -side * 240}, {0, 240, 0}, {-side, 0, 0},
-                             16, 240);
+            b[PanelB].plaque({side * kHalf, -128, pz + side * 120}, {0, 0, -side * 240}, {0, 240, 0},
+                             {-side, 0, 0}, 16, 240);
     for (float end : {-1.0f, 1.0f})
         for (float px : {-448.0f, 448.0f})
-            b[PanelB].plaque({px - end * 112, -96, end * kHalf}, {end * 224, 0, 0}, {0, 224, 0}, {0, 0, -end}, 16, 224);
+            b[PanelB].plaque({px - end * 112, -96, end * kHalf}, {end * 224, 0, 0}, {0, 224, 0}, {0, 0, -end}, 16,
+                             224);
 
     // A tall window in the middle of each end wall, with a sill under it.
     for (float end : {-1.0f, 1.0f}) {
@@ -603,7 +621,7 @@ bool makeDirectories(const std::string& root)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -622,10 +640,9 @@ int main(int argc, char** argv)
         const char* name;
         Rgb (*paint)(int, int);
     } textures[] = {
-        {"BrownFloor", floorTiles}, {"Demwall", bricks},       {"Demwall2", stoneBlocks},
-        {"BrownBase", baseBoard},   {"Angle1", metalPlate},    {"Angle2", bronzeHatch},
-        {"Demon1", ornamentPanel},  {"Demon2", flutedColumn},  {"DemWin6", leadedWindow},
-        {"Lampon2", lampGlow},
+        {"BrownFloor", floorTiles}, {"Demwall", bricks},     {"Demwall2", stoneBlocks}, {"BrownBase", baseBoard},
+        {"Angle1", metalPlate},     {"Angle2", bronzeHatch}, {"Demon1", ornamentPanel}, {"Demon2", flutedColumn},
+        {"DemWin6", leadedWindow},  {"Lampon2", lampGlow},
     };
     static_assert(sizeof(textures) / sizeof(textures[0]) == BatchCount, "one texture per batch");
     for (const auto& t : textures) {

@@ -175,12 +175,14 @@ bool plot(const std::string& png, const std::vector<Log>& logs, const Log* basel
         gp << (p ? ", " : "") << gnuplotString(series) << " index " << p << " using 1:2 with lines title "
            << gnuplotString(titles[p]);
     if (baseline)
-        gp << ", " << gnuplotString(baseSeries) << " using 1:2 with lines lc rgb 'gray60' title 'baseline (all passes)'";
+        gp << ", " << gnuplotString(baseSeries)
+           << " using 1:2 with lines lc rgb 'gray60' title 'baseline (all passes)'";
     gp << "\nset title 'Frame time histogram'\nset xlabel 'ms'\nset ylabel 'frames'\nset xrange [*:*]\n"
        << "set style fill solid 0.6\nset boxwidth " << (hi > lo ? (hi - lo) / kBins : 1.0) << "\n"
        << "plot " << gnuplotString(histogram) << " using 1:2 with boxes title 'all passes'";
     if (baseline)
-        gp << ", " << gnuplotString(baseHistogram) << " using 1:2 with boxes fs transparent solid 0.3 lc rgb 'gray40' title 'baseline'";
+        gp << ", " << gnuplotString(baseHistogram)
+           << " using 1:2 with boxes fs transparent solid 0.3 lc rgb 'gray40' title 'baseline'";
     gp << "\nunset multiplot\n";
     ok = ok && static_cast<bool>(gp.flush());
     gp.close();
@@ -190,8 +192,7 @@ bool plot(const std::string& png, const std::vector<Log>& logs, const Log* basel
     }
     const int status = runGnuplot(script);
     if (status != 0) {
-        error = status < 0 ? "cannot run gnuplot (apt-get install gnuplot-nox)"
-                           : "gnuplot failed on " + script;
+        error = status < 0 ? "cannot run gnuplot (apt-get install gnuplot-nox)" : "gnuplot failed on " + script;
         return false;
     }
     return true;

@@ -14,7 +14,8 @@ TEST(ErrorMessage, GoesToStandardErrorAndToTheOverlaysPendingErrorOnce)
     platform::takeLastSystemError();
     testing::internal::CaptureStderr();
     platform::showErrorMessage(0, "Could not read the program file \"Lighting.fsh\".", "Error");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Could not read the program file \"Lighting.fsh\".\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: Could not read the program file \"Lighting.fsh\".\n");
     EXPECT_EQ(platform::takeLastSystemError(), "Error: Could not read the program file \"Lighting.fsh\".");
     EXPECT_EQ(platform::takeLastSystemError(), "");
 

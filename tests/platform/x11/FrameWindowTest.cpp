@@ -88,7 +88,8 @@ TEST_F(FrameWindowTest, RealKeysArriveAsVirtualKeysWithRepeatsAltAndTypedText)
     // Held past the server's repeat delay.
     ASSERT_TRUE(xdotool("keydown a sleep 1 keyup a"));
     ASSERT_TRUE(xdotool("type 'ls -1'"));
-    ASSERT_TRUE(app.pumpUntil([&] { return contains(window->log, "up 49"); })) << ::testing::PrintToString(window->log);
+    ASSERT_TRUE(app.pumpUntil([&] { return contains(window->log, "up 49"); }))
+        << ::testing::PrintToString(window->log);
 
     // Presses and their text in order (xdotool releases chords in an order of its own),
     // repeats folded into one entry, and a release for every key pressed.
@@ -112,9 +113,9 @@ TEST_F(FrameWindowTest, RealKeysArriveAsVirtualKeysWithRepeatsAltAndTypedText)
         presses.push_back(e);
     }
     const std::vector<std::string> expected = {
-        "create",  "down 37", "down 120", "down 16", "down 65", "char A", "down 18", "down 13 alt",
-        "down 65", "char a",  "repeated", "down 76", "char l",  "down 83", "char s", "down 32",
-        "char  ",  "down 189", "char -",  "down 49", "char 1",
+        "create",      "down 37", "down 120", "down 16",  "down 65", "char A",  "down 18",
+        "down 13 alt", "down 65", "char a",   "repeated", "down 76", "char l",  "down 83",
+        "char s",      "down 32", "char  ",   "down 189", "char -",  "down 49", "char 1",
     };
     EXPECT_EQ(presses, expected) << ::testing::PrintToString(window->log);
     EXPECT_EQ(releases, 12);

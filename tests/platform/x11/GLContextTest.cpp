@@ -23,10 +23,27 @@ TEST(GLContextAttributes, PairsForTheRequestWithMultisampleOnlyWhenAsked)
     int out[32];
     ASSERT_EQ(GLContext::attributes(kRequest, 0, out, 32), 21);
     const std::vector<int> plain(out, out + 21);
-    const std::vector<int> expected = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
-                                       GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True,
-                                       GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
-                                       GLX_ALPHA_SIZE, 8, GLX_DEPTH_SIZE, 24, GLX_STENCIL_SIZE, 8, None};
+    const std::vector<int> expected = {GLX_X_RENDERABLE,
+                                       True,
+                                       GLX_DRAWABLE_TYPE,
+                                       GLX_WINDOW_BIT,
+                                       GLX_RENDER_TYPE,
+                                       GLX_RGBA_BIT,
+                                       GLX_DOUBLEBUFFER,
+                                       True,
+                                       GLX_RED_SIZE,
+                                       8,
+                                       GLX_GREEN_SIZE,
+                                       8,
+                                       GLX_BLUE_SIZE,
+                                       8,
+                                       GLX_ALPHA_SIZE,
+                                       8,
+                                       GLX_DEPTH_SIZE,
+                                       24,
+                                       GLX_STENCIL_SIZE,
+                                       8,
+                                       None};
     EXPECT_EQ(plain, expected);
 
     ASSERT_EQ(GLContext::attributes(kRequest, 4, out, 32), 25);

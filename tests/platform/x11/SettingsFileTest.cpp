@@ -81,7 +81,7 @@ TEST_F(SettingsFileTest, ValuesSurviveAWriteAndReadBackUnderAnyNameWithoutRegard
         EXPECT_TRUE(store.setValue(40, "leftkey")) << "the same value, other case";
         ASSERT_TRUE(store.close()) << store.error();
     }
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
@@ -148,8 +148,8 @@ TEST(SettingsFileFormat, ParsesValuesCommentsAndLineEndsAndNamesTheBadLine)
 {
     std::vector<SettingsValue> values;
     std::string error;
-    ASSERT_TRUE(SettingsFile::parse("# comment\n\n  Width = 1024\r\nName=\"a b\"\t\nWidth = -1\nBig = 4294967295\n",
-                                    values, error))
+    ASSERT_TRUE(SettingsFile::parse(
+        "# comment\n\n  Width = 1024\r\nName=\"a b\"\t\nWidth = -1\nBig = 4294967295\n", values, error))
         << error;
     ASSERT_EQ(values.size(), 3u);
     EXPECT_EQ(values[0].number, -1) << "a later line for the same name wins";

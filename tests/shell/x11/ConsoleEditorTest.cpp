@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr unsigned kBackspace = 8, kEnter = 13, kEscape = 27, kPageUp = 33, kPageDown = 34, kEnd = 35,
-                   kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kDelete = 46;
+constexpr unsigned kBackspace = 8, kEnter = 13, kEscape = 27, kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36,
+                   kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kDelete = 46;
 
 TEST(ConsoleEditor, EditingKeysMoveTheCursorAndChangeTheLine)
 {
@@ -18,18 +18,10 @@ TEST(ConsoleEditor, EditingKeysMoveTheCursorAndChangeTheLine)
         const char* line;
         size_t cursor;
     } steps[] = {
-        {"setpos 1", 0, "setpos 1", 8},
-        {nullptr, kLeft, "setpos 1", 7},
-        {nullptr, kBackspace, "setpos1", 6},
-        {" ", 0, "setpos 1", 7},
-        {nullptr, kHome, "setpos 1", 0},
-        {nullptr, kBackspace, "setpos 1", 0},
-        {nullptr, kDelete, "etpos 1", 0},
-        {nullptr, kLeft, "etpos 1", 0},
-        {"s", 0, "setpos 1", 1},
-        {nullptr, kEnd, "setpos 1", 8},
-        {nullptr, kRight, "setpos 1", 8},
-        {nullptr, kDelete, "setpos 1", 8},
+        {"setpos 1", 0, "setpos 1", 8},    {nullptr, kLeft, "setpos 1", 7},  {nullptr, kBackspace, "setpos1", 6},
+        {" ", 0, "setpos 1", 7},           {nullptr, kHome, "setpos 1", 0},  {nullptr, kBackspace, "setpos 1", 0},
+        {nullptr, kDelete, "etpos 1", 0},  {nullptr, kLeft, "etpos 1", 0},   {"s", 0, "setpos 1", 1},
+        {nullptr, kEnd, "setpos 1", 8},    {nullptr, kRight, "setpos 1", 8}, {nullptr, kDelete, "setpos 1", 8},
         {",2\x01\t", 0, "setpos 1,2", 10},  // control bytes are not typed
     };
     ConsoleEditor e;
