@@ -176,5 +176,8 @@ read -r nf nt <<<"$(count build/native/ctest.log)"
 read -r wf wt <<<"$(count build/windows/ctest.log)"
 read -r lf lt <<<"$(count build/linux/ctest.log)"
 echo "native: $((nt - nf)) passed, $nf failed; fuzz: $fuzz_passed passed, $fuzz_failed failed; windows: $((wt - wf)) passed, $wf failed; linux: $((lt - lf)) passed, $lf failed"
-echo "all: $((nt - nf + fuzz_passed + wt - wf + lt - lf)) passed, $((nf + fuzz_failed + wf + lf)) failed; $((SECONDS - started)) s"
+# A configuration that did not build ran no tests: the counts alone would read as clean.
+unbuilt=$(cat build/*.out 2>/dev/null | sed -n 's/^\(configure\|build\) \(.*\): FAILED$/\2/p' | sort -u | tr '\n' ' ')
+[ -z "$unbuilt" ] || echo "not built, so not tested: $unbuilt"
+echo "all: $((nt - nf + fuzz_passed + wt - wf + lt - lf)) passed, $((nf + fuzz_failed + wf + lf)) failed${unbuilt:+, $(wc -w <<<"$unbuilt") not built}; $((SECONDS - started)) s"
 exit $status
