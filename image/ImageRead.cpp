@@ -406,9 +406,11 @@ bool ImageData::readTga(const uint8_t* data, size_t size, bool rgbOrder, bool wa
         }
     } else {
         // `src` holds all w x ht pixels (checked above): whole rows are read without more checks.
+        // The file is read front to back and the rows placed from the bottom up: the reads
+        // are what the processor's prefetching has to keep up with.
         const size_t outRow = size_t(w) * convert.imageBytes();
         for (int y = 0; y < ht; ++y)
-            convert.convert(src + size_t(ht - 1 - y) * w * bpp, pixels + size_t(y) * outRow, size_t(w));
+            convert.convert(src + size_t(y) * w * bpp, pixels + size_t(ht - 1 - y) * outRow, size_t(w));
     }
     mipLevels = 0;  // load() sets it
     return true;
