@@ -5,12 +5,12 @@
 //   soak_driver soak RECORDING RESTARTS ROUNDTRIPS   the restart soak; prints its figures
 //   soak_driver quit                                 the menu's Exit
 //
-// The soak: every kind of restart once (multisample levels, one Alt+Enter round trip), then
-// RESTARTS x "Restart graphics", ROUNDTRIPS x Alt+Enter there and back and the multisample
-// levels 2x, 4x, 6x and off again; the working set, the private bytes and the live OpenGL
-// objects are taken after the first "Restart graphics" and after the last restart (and
-// printed between the kinds) and must stay within the bounds below. Finally the console still answers and
-// plays the recording back. Exit code 0 when everything held.
+// The soak: every kind of restart once (multisample levels, one Alt+Enter round trip, the
+// multisample levels again), then RESTARTS x "Restart graphics", ROUNDTRIPS x Alt+Enter there
+// and back and the multisample levels 2x, 4x, 6x and off again; the working set, the private
+// bytes and the live OpenGL objects are taken after the first "Restart graphics" and after the
+// last restart (and printed between the kinds) and must stay within the bounds below. Finally
+// the console still answers and plays the recording back. Exit code 0 when everything held.
 #include <windows.h>
 
 #include <psapi.h>
@@ -23,9 +23,9 @@
 namespace {
 
 // How much the working set and the private bytes may grow from the first restart to the
-// last one, over the 73 restarts between them. Runs here grow by 0.1 MB, or by 6.5 MB in a
-// single step at one of the last multisample changes (the heap, not a leak per restart); a
-// leak of 170 KB a restart goes past the private bound.
+// last one, over the 73 restarts between them. Runs here grow by 0.1 MB at most once the
+// warm-up has taken the heap to its high-water mark; a leak of 170 KB a restart goes past
+// the private bound.
 constexpr double kWorkingSetGrowthBytes = 16.0 * 1024 * 1024;
 constexpr double kPrivateGrowthBytes = 12.0 * 1024 * 1024;
 constexpr UINT kRestartGraphics = 101, kExit = 100;
@@ -216,10 +216,14 @@ int soak(const std::string& recording, int restarts, int roundTrips)
         for (UINT id : {kMultisample2x, kMultisample4x, kMultisample6x, kMultisampleOff})
             w = restartWith(w, WM_COMMAND, id, 0);
     };
-    // Once through every kind of restart first: the largest buffers (6x multisampling) set
-    // the heap's high-water mark, which the allocator keeps, before the first figures.
+    // Once through every kind of restart first, so that the heap has reached its high-water
+    // mark, which the allocator keeps, before the first figures. The multisample levels that
+    // follow the first fullscreen round trip take the heap up by one step (6.5 MB here, 11 MB
+    // on a loaded machine) that never recurs: the levels are gone through again after it.
     multisampleLevels();
     roundTrip();
+    multisampleLevels();
+    print("after warming up", measure(w));
 
     const DWORD start = GetTickCount();
     w = restartWith(w, WM_COMMAND, kRestartGraphics, 0);
@@ -237,9 +241,9 @@ int soak(const std::string& recording, int restarts, int roundTrips)
     multisampleLevels();
     const Figures last = measure(w);
     print("after the last restart", last);
-    std::printf(
-        "soak: %d restarts in %.1f s, %d Alt+Enter round trips in %.1f s, multisample 2x, 4x, 6x, off twice\n",
-        restarts, (restartsDone - start) / 1000.0, roundTrips, (roundTripsDone - restartsDone) / 1000.0);
+    std::printf("soak: %d restarts in %.1f s, %d Alt+Enter round trips in %.1f s, multisample 2x, 4x, 6x, off "
+                "three times\n",
+                restarts, (restartsDone - start) / 1000.0, roundTrips, (roundTripsDone - restartsDone) / 1000.0);
 
     check(!first.objects.empty() && first.objects.rfind("textures ", 0) == 0,
           "globjects answered " + first.objects);
