@@ -33,9 +33,15 @@ tree_processes() {
     find /proc/[0-9]*/cwd -maxdepth 0 -lname "$tree_glob*" 2>/dev/null || true
   } | cut -d/ -f3 | sort -u | wc -l
 }
+# A wineserver that has ended stays a zombie until the container's first process reaps
+# it, which can take seconds: those are counted apart from the running ones.
 wine_counts() {
-  echo "wine processes $1: wineserver (whole machine, pgrep -f wineserver) $(pgrep -fc wineserver || true)," \
-       "this tree's $(tree_wine_processes); processes of this tree in all $(tree_processes)"
+  local all ended
+  all=$(pgrep -fc wineserver || true)
+  ended=$(pgrep -fc -r Z wineserver || true)
+  echo "wine processes $1: wineserver (whole machine, pgrep -f wineserver) $((all - ended)) running" \
+       "and $ended ended but not yet reaped, this tree's $(tree_wine_processes);" \
+       "processes of this tree in all $(tree_processes)"
 }
 # Stops every Wine root of the Windows build (the tests' own and the script tests' copies),
 # then waits until no process of the tree is left.
