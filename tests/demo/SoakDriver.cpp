@@ -219,7 +219,8 @@ int soak(const std::string& recording, int restarts, int roundTrips)
     // Once through every kind of restart first, so that the heap has reached its high-water
     // mark, which the allocator keeps, before the first figures. The multisample levels that
     // follow the first fullscreen round trip take the heap up by one step (6.5 MB here, 11 MB
-    // on a loaded machine) that never recurs: the levels are gone through again after it.
+    // in a first run on a fresh machine) that never recurs: the levels are gone through again
+    // after it.
     multisampleLevels();
     roundTrip();
     multisampleLevels();
